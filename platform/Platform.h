@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stampwell {
+
+// Everything the program asks of the operating system goes through this one
+// interface. It speaks the Windows model the program was designed for: drive
+// letters, "C:\dir\sub" paths, one current folder per drive, Windows-style
+// attributes and Windows system error codes. Names are byte strings and are
+// never re-encoded. LinuxPlatform maps the model onto Linux; tests derive
+// from it to inject failures.
+
+enum class DriveType { Removable, Fixed, Network, CdRom, RamDisk };
+
+struct DriveInfo {
+    char letter = 0;          // lower case, 'c' to 'z'
+    DriveType type = DriveType::Fixed;
+    std::string mountPoint;   // Linux folder that is the drive's root
+    std::string fsType;       // file system type as mounted
+    std::string label;        // volume label, empty when there is none
+    std::string networkName;  // network drives: the mount source, lower case
+};
+
+// Case behaviour of a volume's names.
+struct VolumeFlags {
+    bool casePreserving = true;
+    bool caseSensitive = true;
+};
+
+// Windows attribute bits, as the layer derives them from Linux entries.
+namespace attr {
+constexpr std::uint32_t ReadOnly = 0x01;  // no write bit at all in the mode
+constexpr std::uint32_t Hidden = 0x02;    // name begins with "."
+constexpr std::uint32_t System = 0x04;    // neither regular file nor folder
+constexpr std::uint32_t Directory = 0x10; // folder, or a link to one
+constexpr std::uint32_t Archive = 0x20;   // every regular file carries it
+}  // namespace attr
+
+struct FolderEntry {
+    std::string name;             // bytes exactly as the directory gives them
+    std::uint32_t attributes = 0;
+};
+
+// A UTC instant, counted from the Unix epoch.
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::int32_t nanoseconds = 0;
+};
+
+// The raw date and time formats of the user's locale (LC_TIME), as strftime
+// patterns. cLocale is set for the C and POSIX locales.
+struct LocaleTimeFormats {
+    bool cLocale = true;
+    std::string dateFormat;       // D_FMT
+    std::string timeFormat;       // T_FMT
+    std::string timeFormatAmPm;   // T_FMT_AMPM
+    std::string am;               // AM_STR
+    std::string pm;               // PM_STR
+};
+
+// Every int result below is a Windows system error code: 0 for success,
+// 2 file not found, 3 path not found, 5 access denied, 21 not ready, ...
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Drives present, in letter order. Never blocks on a drive that does
+    // not answer.
+    virtual std::vector<DriveInfo> drives() = 0;
+
+    // The process's current folder in system form: "C:\" or "C:\home\me".
+    virtual std::string currentFolder() = 0;
+
+    // Makes a folder current, as SetCurrentDirectory does: "\" and "/" both
+    // separate; "D:" and "D:sub" count from drive D's current folder, "sub"
+    // and "..\x" from the current folder, "\x" from the current drive's
+    // root. Each folder on the way must be enterable. On failure nothing
+    // changes. On success that drive's current folder is updated too.
+    virtual int setCurrentFolder(const std::string& path) = 0;
+
+    // The current folder of a drive ('a' to 'z', either case): its root until
+    // it has been entered. 15 (invalid drive) when there is no such drive.
+    virtual int driveCurrentFolder(char letter, std::string& out) = 0;
+
+    // Attributes of a path (absolute, or relative to the current folder).
+    virtual int attributes(const std::string& path, std::uint32_t& out) = 0;
+
+    // Case behaviour of the volume that holds a folder given in system form.
+    virtual VolumeFlags volumeFlags(const std::string& systemPath) = 0;
+
+    // The entries of the current folder, without "." and "..", unsorted.
+    virtual int listCurrentFolder(std::vector<FolderEntry>& out) = 0;
+
+    // Bare file names, resolved against the current folder and never split
+    // at "\" or "/".
+
+    // Opens the file for reading and gives its last-write time.
+    virtual int readLastWrite(const std::string& name, FileTime& out) = 0;
+    // Opens the file for writing and sets its last-write time only; the
+    // access time is left as it was. A read-only file is refused (5), even
+    // for root.
+    virtual int writeLastWrite(const std::string& name, const FileTime& time) = 0;
+    // Renames within the current folder, never replacing another file. A new
+    // name that differs only in case on a case-insensitive volume renames
+    // the same file. 80 (file exists) when the new name is taken.
+    virtual int renameNoReplace(const std::string& oldName, const std::string& newName) = 0;
+
+    // Local wall-clock seconds (counted as if they were UTC) for a UTC
+    // instant, with the offset in force at that instant.
+    virtual std::int64_t utcToLocal(std::int64_t utcSeconds) = 0;
+    // The UTC instant for a local wall-clock time, with the offset in force
+    // at that moment. A time that repeats takes its first occurrence; a time
+    // in a daylight-saving gap is read with the offset before the gap.
+    virtual std::int64_t localToUtc(std::int64_t localSeconds) = 0;
+
+    virtual LocaleTimeFormats localeTimeFormats() = 0;
+
+    // Full path of the running executable in system form.
+    virtual std::string executablePath() = 0;
+};
+
+}  // namespace stampwell
