@@ -12,7 +12,9 @@ int systemErrorFromErrno(int e)
     case ENOTDIR: return syserr::PathNotFound;
     case ELOOP: return syserr::PathNotFound;
     case EACCES:
-    case EPERM: return syserr::AccessDenied;
+    case EPERM:
+    // Opening a folder as a file is refused, as Windows refuses it.
+    case EISDIR: return syserr::AccessDenied;
     case EROFS: return syserr::WriteProtect;
     case EMFILE:
     case ENFILE: return syserr::TooManyOpenFiles;

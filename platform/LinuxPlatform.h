@@ -1,1 +1,97 @@
 #pragma once
+
+#include "platform/MountTable.h"
+#include "platform/Platform.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace stampwell {
+
+// The program's file system model on Linux.
+//
+// Drives: "c:" is "/", and every other mounted file system of a real kind
+// gets the next letter in mount order (see MountTable). The drive table is
+// read once, when the object is made.
+//
+// Paths: a drive's folders are the folders below its mount point; the system
+// form is "C:\" or "C:\home\me". A path reached through a letter stays on
+// that drive, so "C:\mnt\usb" is a folder of C: even where D: is mounted
+// there. Resolution works on the text the way Windows does it; each drive
+// keeps its own current folder, and the process's current folder follows
+// the current drive's.
+//
+// Error codes of setCurrentFolder and attributes: a missing last name gives 2
+// when the folder that should hold it exists and 3 when a folder on the way
+// is missing; a drive letter that is no drive gives 3 (as an unknown drive
+// in a path does on Windows), driveCurrentFolder gives 15 for it; a share
+// path ("\\server\share") gives 53, since Linux has no such paths; an empty
+// path or one with a NUL byte gives 123.
+class LinuxPlatform : public Platform {
+public:
+    struct Config {
+        // The text of the mount table; empty: /proc/self/mountinfo.
+        std::function<std::string()> mountInfo;
+        // Where udev keeps its volume-label links.
+        std::string byLabelFolder = "/dev/disk/by-label";
+        // Where the kernel shows block devices and their removable flag.
+        std::string sysBlockFolder = "/sys/class/block";
+        // Linux folder to start in (the process is moved there); empty: the
+        // process's current folder.
+        std::string startFolder;
+    };
+
+    LinuxPlatform();
+    explicit LinuxPlatform(Config config);
+
+    std::vector<DriveInfo> drives() override;
+    std::string currentFolder() override;
+    int setCurrentFolder(const std::string& path) override;
+    int driveCurrentFolder(char letter, std::string& out) override;
+    int attributes(const std::string& path, std::uint32_t& out) override;
+    VolumeFlags volumeFlags(const std::string& systemPath) override;
+    int listCurrentFolder(std::vector<FolderEntry>& out) override;
+    int readLastWrite(const std::string& name, FileTime& out) override;
+    int writeLastWrite(const std::string& name, const FileTime& time) override;
+    int renameNoReplace(const std::string& oldName, const std::string& newName) override;
+    std::int64_t utcToLocal(std::int64_t utcSeconds) override;
+    std::int64_t localToUtc(std::int64_t localSeconds) override;
+    LocaleTimeFormats localeTimeFormats() override;
+    std::string executablePath() override;
+
+    // The Linux folder a path in system form stands for (absolute, relative
+    // to a drive's current folder or to the current folder); "" when it
+    // names no drive or is a share path. Looks at the text only.
+    virtual std::string linuxPath(const std::string& systemPath);
+    // The system form of an absolute Linux path: the drive of the deepest
+    // mount point that holds it.
+    virtual std::string systemPathOf(const std::string& linuxPath);
+
+protected:
+    // Makes a Linux folder the process's current folder (chdir); 0 or a
+    // system error code. Tests override it for drives that do not answer.
+    virtual int enterFolder(const std::string& linuxPath);
+
+    const MountTable& mountTable() const { return table_; }
+
+private:
+    struct Resolved {
+        char drive = 0;  // lower case
+        std::vector<std::string> components;
+    };
+
+    int resolve(const std::string& path, Resolved& out) const;
+    std::string linuxPathOf(const Resolved& r) const;
+    const std::vector<std::string>& folderOf(char drive) const;
+    // For a missing name: 2 when its folder exists, else 3.
+    int notFoundCode(const Resolved& r) const;
+    void takeStoredCase(Resolved& r) const;
+
+    MountTable table_;
+    char currentDrive_ = 'c';
+    std::map<char, std::vector<std::string>> folders_;
+};
+
+}  // namespace stampwell

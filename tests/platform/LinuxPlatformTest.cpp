@@ -1,0 +1,428 @@
+#include "platform/ErrorCodes.h"
+#include "platform/LinuxPlatform.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stampwell {
+namespace {
+
+std::string processFolder()
+{
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+// "C:" and the Linux path with backslashes: how a folder looks on drive c.
+std::string onC(const std::string& linuxPath)
+{
+    std::string out = "C:";
+    for (char c : linuxPath)
+        out += c == '/' ? '\\' : c;
+    return out;
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+// Three drives: c: is "/", d: (ext4, labelled) and e: (vfat on a removable
+// disk) are folders of a temporary folder.
+class LinuxPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = processFolder();
+        root_ = std::filesystem::canonical(tmp_.path()).string();
+        d_ = root_ + "/d";
+        e_ = root_ + "/e";
+        labels_ = root_ + "/labels";
+        sys_ = root_ + "/sys";
+        for (const std::string& f : {d_, e_, labels_, sys_ + "/sdb/sdb1", sys_ + "/sdc/sdc1"})
+            std::filesystem::create_directories(f);
+        std::filesystem::create_directory_symlink("../../sdb1", labels_ + "/Data\\x20Disk");
+        std::filesystem::create_directory_symlink("sdb/sdb1", sys_ + "/sdb1");
+        std::filesystem::create_directory_symlink("sdc/sdc1", sys_ + "/sdc1");
+        writeText(sys_ + "/sdb/removable", "0\n");
+        writeText(sys_ + "/sdc/removable", "1\n");
+    }
+
+    void TearDown() override
+    {
+        ASSERT_EQ(::chdir(saved_.c_str()), 0);
+    }
+
+    LinuxPlatform::Config config(const std::string& start) const
+    {
+        LinuxPlatform::Config c;
+        const std::string text = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                 "2 1 8:17 / " + d_ + " rw - ext4 /dev/sdb1 rw\n"
+                                 "3 1 8:33 / " + e_ + " rw - vfat /dev/sdc1 rw\n";
+        c.mountInfo = [text] { return text; };
+        c.byLabelFolder = labels_;
+        c.sysBlockFolder = sys_;
+        c.startFolder = start;
+        return c;
+    }
+
+    void makeFolders(std::initializer_list<std::string> folders) const
+    {
+        for (const std::string& f : folders)
+            std::filesystem::create_directories(f);
+    }
+
+    test::TempFolder tmp_;
+    std::string saved_;
+    std::string root_, d_, e_, labels_, sys_;
+};
+
+TEST_F(LinuxPlatformTest, ListsDrivesWithLabelsAndRemovableFlags)
+{
+    LinuxPlatform p(config(d_));
+    const std::vector<DriveInfo> drives = p.drives();
+    ASSERT_EQ(drives.size(), 3u);
+    EXPECT_EQ(drives[0].letter, 'c');
+    EXPECT_EQ(drives[1].letter, 'd');
+    EXPECT_EQ(drives[1].mountPoint, d_);
+    EXPECT_EQ(drives[1].type, DriveType::Fixed);
+    EXPECT_EQ(drives[1].label, "Data Disk");
+    EXPECT_EQ(drives[2].type, DriveType::Removable);  // the partition's disk is removable
+    EXPECT_EQ(drives[2].label, "");
+}
+
+TEST_F(LinuxPlatformTest, StartsOnTheDriveOfTheDeepestMountHoldingTheStartFolder)
+{
+    makeFolders({d_ + "/sub/deep"});
+    {
+        LinuxPlatform p(config(d_ + "/sub/deep"));
+        EXPECT_EQ(p.currentFolder(), "D:\\sub\\deep");
+        EXPECT_EQ(processFolder(), d_ + "/sub/deep");
+        std::string c;
+        ASSERT_EQ(p.driveCurrentFolder('c', c), 0);
+        EXPECT_EQ(c, "C:\\");
+    }
+    LinuxPlatform p(config(root_));
+    EXPECT_EQ(p.currentFolder(), onC(root_));
+}
+
+TEST_F(LinuxPlatformTest, KeepsOneCurrentFolderPerDriveAndTheProcessFollows)
+{
+    makeFolders({d_ + "/a/b", d_ + "/x", e_ + "/Photos/2001"});
+    LinuxPlatform p(config(d_));
+    const struct {
+        std::string path;
+        std::string shown;
+        std::string linux;
+    } steps[] = {
+        {"D:\\a\\b", "D:\\a\\b", d_ + "/a/b"},
+        {"..", "D:\\a", d_ + "/a"},
+        {"b\\", "D:\\a\\b", d_ + "/a/b"},
+        {"\\x", "D:\\x", d_ + "/x"},
+        {"E:/Photos//2001/", "E:\\Photos\\2001", e_ + "/Photos/2001"},
+        {"D:", "D:\\x", d_ + "/x"},
+        {"e:..", "E:\\Photos", e_ + "/Photos"},
+        {"..\\..\\..", "E:\\", e_},
+        // Reached through c:, the folder stays on c: although d: is mounted there.
+        {onC(d_) + "\\a", onC(d_) + "\\a", d_ + "/a"},
+        {"D:\\.\\a\\..\\.", "D:\\", d_},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.path);
+        ASSERT_EQ(p.setCurrentFolder(s.path), 0);
+        EXPECT_EQ(p.currentFolder(), s.shown);
+        EXPECT_EQ(processFolder(), s.linux);
+    }
+    std::string folder;
+    ASSERT_EQ(p.driveCurrentFolder('C', folder), 0);
+    EXPECT_EQ(folder, onC(d_) + "\\a");
+    ASSERT_EQ(p.driveCurrentFolder('e', folder), 0);
+    EXPECT_EQ(folder, "E:\\");
+}
+
+TEST_F(LinuxPlatformTest, AFolderThatCannotBeEnteredChangesNothing)
+{
+    makeFolders({d_ + "/a"});
+    tmp_.makeFile("d/a/file.txt");
+    LinuxPlatform p(config(d_ + "/a"));
+    ASSERT_EQ(p.setCurrentFolder("E:\\"), 0);
+    ASSERT_EQ(p.setCurrentFolder("D:"), 0);
+    const struct {
+        std::string path;
+        int code;
+    } cases[] = {
+        {"D:\\a\\nope", 2},         // missing, its folder exists
+        {"nope", 2},
+        {"D:\\nope\\deeper", 3},    // a folder on the way is missing
+        {"D:\\a\\file.txt", 3},     // a file, not a folder
+        {"file.txt\\x", 3},
+        {"Q:\\", 3},                // no such drive
+        {"q:sub", 3},
+        {"\\\\server\\share", 53},  // shares do not exist on Linux
+        {"//server/share/x", 53},
+        {"", 123},
+        {std::string("a\0b", 3), 123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(p.setCurrentFolder(c.path), c.code);
+        EXPECT_EQ(p.currentFolder(), "D:\\a");
+        EXPECT_EQ(processFolder(), d_ + "/a");
+    }
+    EXPECT_EQ(inOutErrorText(p.setCurrentFolder("D:\\a\\nope")), "File not found");
+    EXPECT_EQ(inOutErrorText(p.setCurrentFolder("D:\\nope\\deeper")), "Invalid filename");
+
+    std::string folder = "unchanged";
+    EXPECT_EQ(p.driveCurrentFolder('q', folder), 15);
+    EXPECT_EQ(p.driveCurrentFolder('1', folder), 15);
+    EXPECT_EQ(folder, "unchanged");
+    ASSERT_EQ(p.driveCurrentFolder('e', folder), 0);
+    EXPECT_EQ(folder, "E:\\");
+}
+
+// e: stands for a drive whose medium does not answer. The failing attempt
+// has already moved the process, as a half-done change might.
+class NotReadyPlatform : public LinuxPlatform {
+public:
+    NotReadyPlatform(Config c, std::string notReady) : LinuxPlatform(std::move(c)), notReady_(std::move(notReady)) {}
+
+protected:
+    int enterFolder(const std::string& linuxPath) override
+    {
+        if (linuxPath.rfind(notReady_, 0) == 0) {
+            EXPECT_EQ(::chdir("/"), 0);
+            return syserr::NotReady;
+        }
+        return LinuxPlatform::enterFolder(linuxPath);
+    }
+
+private:
+    std::string notReady_;
+};
+
+TEST_F(LinuxPlatformTest, ADriveThatIsNotReadyGivesError21AndTheProcessStays)
+{
+    makeFolders({d_ + "/a"});
+    NotReadyPlatform p(config(d_ + "/a"), e_);
+    const int code = p.setCurrentFolder("E:\\");
+    EXPECT_EQ(code, 21);
+    EXPECT_EQ(inOutErrorText(code), "I/O error 21");
+    EXPECT_EQ(p.currentFolder(), "D:\\a");
+    EXPECT_EQ(processFolder(), d_ + "/a");
+    // Asking for a drive's folder does not touch the drive.
+    std::string folder;
+    EXPECT_EQ(p.driveCurrentFolder('e', folder), 0);
+    EXPECT_EQ(folder, "E:\\");
+    EXPECT_EQ(p.setCurrentFolder("D:\\"), 0);
+    EXPECT_EQ(processFolder(), d_);
+}
+
+// The e: folder here lives on a case-sensitive file system; this double
+// enters any of its folders so that the name look-up can be checked alone.
+class CaseBlindPlatform : public LinuxPlatform {
+public:
+    CaseBlindPlatform(Config c, std::string blind) : LinuxPlatform(std::move(c)), blind_(std::move(blind)) {}
+
+protected:
+    int enterFolder(const std::string& linuxPath) override
+    {
+        if (linuxPath.rfind(blind_, 0) == 0)
+            return 0;
+        return LinuxPlatform::enterFolder(linuxPath);
+    }
+
+private:
+    std::string blind_;
+};
+
+TEST_F(LinuxPlatformTest, FoldersOnCaseInsensitiveVolumesShowTheirStoredCase)
+{
+    makeFolders({e_ + "/Photos/2001", e_ + "/MiXed", e_ + "/abc", e_ + "/ABC", d_ + "/a"});
+    CaseBlindPlatform p(config(d_), e_);
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"E:\\PHOTOS\\2001", "E:\\Photos\\2001"},
+        {"e:\\photos\\..\\mixed", "E:\\MiXed"},
+        {"E:\\ABC", "E:\\ABC"},  // an exact match wins
+        {"E:\\abc", "E:\\abc"},
+        {onC(e_) + "\\pHoToS", onC(e_) + "\\Photos"},
+        {"E:\\NotThere", "E:\\NotThere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(p.setCurrentFolder(c.path), 0);
+        EXPECT_EQ(p.currentFolder(), c.shown);
+    }
+    // d: is case-sensitive: the name must match.
+    EXPECT_EQ(p.setCurrentFolder("D:\\A"), 2);
+}
+
+// A real FAT volume through FUSE, where the system allows one.
+class FatVolume {
+public:
+    explicit FatVolume(const std::string& folder) : image_(folder + "/fat.img"), mountPoint_(folder + "/fat")
+    {
+        std::filesystem::create_directory(mountPoint_);
+        if (std::system(("mkfs.vfat -C " + image_ + " 4096 >/dev/null 2>&1").c_str()) != 0)
+            return;
+        if (std::system(("fusefat -o rw+ " + image_ + " " + mountPoint_ + " >/dev/null 2>&1").c_str()) != 0)
+            return;
+        std::ifstream in("/proc/self/mountinfo");
+        for (std::string line; std::getline(in, line);)
+            if (line.find(" " + mountPoint_ + " ") != std::string::npos)
+                mounted_ = true;
+    }
+    ~FatVolume()
+    {
+        if (mounted_ && std::system(("fusermount -u " + mountPoint_ + " >/dev/null 2>&1").c_str()) != 0)
+            static_cast<void>(std::system(("umount -l " + mountPoint_ + " >/dev/null 2>&1").c_str()));
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& mountPoint() const { return mountPoint_; }
+
+private:
+    std::string image_, mountPoint_;
+    bool mounted_ = false;
+};
+
+TEST_F(LinuxPlatformTest, ARealFatVolumeIsCaseInsensitive)
+{
+    FatVolume fat(root_);
+    if (!fat.mounted())
+        GTEST_SKIP() << "no FUSE FAT volume can be mounted here";
+    ASSERT_EQ(::mkdir((fat.mountPoint() + "/Photos").c_str(), 0755), 0);
+    LinuxPlatform::Config c;
+    c.startFolder = root_;
+    {
+        LinuxPlatform p(c);
+        std::string letter;
+        for (const DriveInfo& d : p.drives())
+            if (d.mountPoint == fat.mountPoint())
+                letter = std::string(1, d.letter);
+        if (letter.empty())
+            GTEST_SKIP() << "every drive letter is taken";
+        ASSERT_EQ(p.setCurrentFolder(letter + ":\\PHOTOS"), 0);
+        EXPECT_EQ(p.currentFolder(), std::string(1, static_cast<char>(letter[0] - 'a' + 'A')) + ":\\Photos");
+        EXPECT_FALSE(p.volumeFlags(p.currentFolder()).caseSensitive);
+        EXPECT_TRUE(p.volumeFlags(onC(root_)).caseSensitive);
+    }
+    ASSERT_EQ(::chdir(root_.c_str()), 0);
+}
+
+TEST_F(LinuxPlatformTest, ListsEntriesWithTheirAttributes)
+{
+    tmp_.makeFile("d/plain.txt");
+    tmp_.makeFile("d/.hidden");
+    ::chmod(tmp_.makeFile("d/ro.txt").c_str(), 0444);
+    ::chmod(tmp_.makeFile("d/group-writable.txt").c_str(), 0464);
+    ::chmod(tmp_.makeFile("d/RUN.EXE").c_str(), 0755);
+    tmp_.makeFile("d/caf\xe9.txt");
+    tmp_.makeFile("d/a\\b.txt");
+    makeFolders({d_ + "/sub", d_ + "/.git"});
+    ASSERT_EQ(::mkfifo((d_ + "/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("missing", (d_ + "/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", (d_ + "/linkdir").c_str()), 0);
+    ASSERT_EQ(::symlink("ro.txt", (d_ + "/linkfile").c_str()), 0);
+
+    LinuxPlatform p(config(d_));
+    std::vector<FolderEntry> entries;
+    ASSERT_EQ(p.listCurrentFolder(entries), 0);
+    std::map<std::string, std::uint32_t> listed;
+    for (const FolderEntry& e : entries)
+        listed[e.name] = e.attributes;
+    using namespace attr;
+    const std::map<std::string, std::uint32_t> expected = {
+        {"plain.txt", Archive},
+        {".hidden", Archive | Hidden},
+        {"ro.txt", Archive | ReadOnly},
+        {"group-writable.txt", Archive},
+        {"RUN.EXE", Archive},
+        {"caf\xe9.txt", Archive},
+        {"a\\b.txt", Archive},
+        {"sub", Directory},
+        {".git", Directory | Hidden},
+        {"fifo", System},
+        {"dangling", System},
+        {"linkdir", Directory},
+        {"linkfile", Archive | ReadOnly},
+    };
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(entries.size(), expected.size());
+
+    const struct {
+        std::string path;
+        int code;
+        std::uint32_t attributes;
+    } cases[] = {
+        {"D:\\ro.txt", 0, Archive | ReadOnly},
+        {"sub", 0, Directory},
+        {"D:\\linkdir", 0, Directory},
+        {"dangling", 0, System},
+        {"D:\\", 0, Directory},
+        {"sub\\..\\.hidden", 0, Archive | Hidden},
+        {"D:\\nope", 2, 0},
+        {"D:\\nope\\x", 3, 0},
+        {"Q:\\x", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::uint32_t a = 0;
+        EXPECT_EQ(p.attributes(c.path, a), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(a, c.attributes);
+        }
+    }
+}
+
+TEST_F(LinuxPlatformTest, VolumeFlagsComeFromTheDeepestMountHoldingTheFolder)
+{
+    LinuxPlatform p(config(d_));
+    const struct {
+        std::string path;
+        bool caseSensitive;
+    } cases[] = {
+        {"E:\\", false},
+        {"e:\\Photos\\x", false},
+        {"D:\\", true},
+        {"C:\\", true},
+        {onC(e_) + "\\sub", false},
+        {onC(root_), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const VolumeFlags f = p.volumeFlags(c.path);
+        EXPECT_EQ(f.caseSensitive, c.caseSensitive);
+        EXPECT_TRUE(f.casePreserving);
+    }
+}
+
+TEST_F(LinuxPlatformTest, MapsBetweenSystemFormAndLinuxPaths)
+{
+    LinuxPlatform p(config(d_));
+    EXPECT_EQ(p.linuxPath("D:\\a\\..\\b"), d_ + "/b");
+    EXPECT_EQ(p.linuxPath("sub"), d_ + "/sub");
+    EXPECT_EQ(p.linuxPath("C:\\usr\\bin"), "/usr/bin");
+    EXPECT_EQ(p.linuxPath("Q:\\"), "");
+    EXPECT_EQ(p.linuxPath("\\\\srv\\share"), "");
+    EXPECT_EQ(p.systemPathOf(e_ + "/x/y"), "E:\\x\\y");
+    EXPECT_EQ(p.systemPathOf(e_), "E:\\");
+    EXPECT_EQ(p.systemPathOf("/usr/bin"), "C:\\usr\\bin");
+
+    const std::string exe = p.executablePath();
+    EXPECT_EQ(exe, p.systemPathOf(std::filesystem::read_symlink("/proc/self/exe").string()));
+    EXPECT_EQ(exe.rfind("C:\\", 0), 0u);
+    EXPECT_NE(exe.find("\\stampwell_platform_tests"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stampwell
