@@ -1,0 +1,538 @@
+#include "app/TForm1.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include "app/MonthCalendar.h"
+#include "app/PathHistory.h"
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "dates/DateParse.h"
+#include "dates/FileStamp.h"
+#include "dates/NewDate.h"
+#include "names/CaseForms.h"
+#include "names/CaseRename.h"
+#include "navigation/DirectoryListBox.h"
+#include "navigation/DriveComboBox.h"
+#include "navigation/FileListBox.h"
+#include "navigation/UiGuard.h"
+
+namespace stampwell {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 487;
+constexpr int ClientHeight = 494;
+
+QString qs(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string bytesOf(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+QFont windowFont(int pixelSize)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+QFont arialFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(16);
+    return f;
+}
+
+template <typename W>
+W* place(W* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// Runs a handler for a toolkit event; an error goes to the default handler.
+template <typename Fn>
+auto guarded(Fn fn)
+{
+    return [fn](auto&&...) { UiGuard::run(fn); };
+}
+
+}  // namespace
+
+TForm1::TForm1(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
+{
+    setWindowTitle(QStringLiteral("-"));
+    setWindowIconText(QStringLiteral("Stampwell"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(windowFont(11));
+    readRegionalSettings();
+
+    buildControls();
+    buildMenus();
+    wireEvents();
+    setTabOrder();
+    // Client area as designed, below the menu bar; nothing can resize it.
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+
+    Form1 = this;
+    UiGuard::run([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setAutoFillBackground(true);
+    client->setBackgroundRole(QPalette::Button);
+    setCentralWidget(client);
+
+    const QFont listFont = windowFont(13);
+
+    Label1 = place(new QLabel(QStringLiteral("Hours"), client), 340, 188, 41, 18);
+    Label1->setFont(arialFont());
+    Label2 = place(new QLabel(QStringLiteral("Path:"), client), 5, 4, 25, 13);
+
+    FileListBox1 = place(new FileListBox(platform_, client), 8, 221, 250, 244);
+    FileListBox1->setFont(listFont);
+    FileListBox1->setContextMenuPolicy(Qt::NoContextMenu);
+
+    DriveComboBox1 = place(new DriveComboBox(platform_, client), 8, 28, 250, 22);
+    DriveComboBox1->setFont(listFont);
+
+    RG_FNameChange = place(new RadioGroup(QStringLiteral(" File Name Selection "),
+                                          {QStringLiteral("None"), QStringLiteral("Selected"), QStringLiteral("All")},
+                                          client),
+                           266, 329, 115, 98);
+    RG_FNameChange->setItemIndex(0);
+
+    ChangeFileAttr_go = place(new QPushButton(QStringLiteral("Go !"), client), 403, 437, 64, 31);
+    ChangeFileAttr_go->setAutoDefault(false);
+
+    RG_Caps = place(new RadioGroup(QStringLiteral(" File Name Case "),
+                                   {QStringLiteral("lowercase"), QStringLiteral("UPPERCASE"), QStringLiteral("CamelCase")},
+                                   client),
+                    385, 330, 96, 97);
+
+    FiledateBox = place(new QGroupBox(QStringLiteral(" File Date "), client), 264, 288, 217, 41);
+    Files_none = place(new QRadioButton(QStringLiteral("None"), FiledateBox), 8, 16, 44, 17);
+    Files_All = place(new QRadioButton(QStringLiteral("All Files"), FiledateBox), 64, 15, 58, 17);
+    Files_Selected = place(new QRadioButton(QStringLiteral("Selected Files"), FiledateBox), 124, 16, 87, 17);
+    Files_none->setChecked(true);
+
+    StatusBar1 = place(new QStatusBar(client), 0, 475, 487, 19);
+    StatusBar1->setSizeGripEnabled(false);
+
+    GroupBox2 = place(new QGroupBox(QStringLiteral(" New File Date and Time "), client), 264, 25, 217, 262);
+    LabelH = place(new QLabel(QStringLiteral("Hours"), GroupBox2), 10, 172, 41, 18);
+    LabelM = place(new QLabel(QStringLiteral("Min"), GroupBox2), 74, 172, 25, 18);
+    LabelS = place(new QLabel(QStringLiteral("Sec"), GroupBox2), 135, 172, 28, 18);
+    Label3 = place(new QLabel(QStringLiteral("Days"), GroupBox2), 172, 234, 36, 18);
+    for (QLabel* l : {LabelH, LabelM, LabelS, Label3})
+        l->setFont(arialFont());
+    Label3->setEnabled(false);
+
+    MonthCalendar1 = place(new MonthCalendar(GroupBox2), 3, 15, 208, 159);
+
+    SE_Hours = place(new SpinEdit(0, 23, GroupBox2), 12, 191, 43, 28);
+    SE_Minutes = place(new SpinEdit(0, 59, GroupBox2), 67, 191, 47, 28);
+    SE_Seconds = place(new SpinEdit(0, 59, GroupBox2), 128, 191, 47, 28);
+    SE_DaysToAdd = place(new SpinEdit(0, 99999, GroupBox2), 58, 229, 111, 28);
+    for (SpinEdit* s : {SE_Hours, SE_Minutes, SE_Seconds, SE_DaysToAdd})
+        s->setFont(arialFont());
+    SE_DaysToAdd->setEnabled(false);
+
+    CB_AddDate = place(new QCheckBox(QStringLiteral("Add"), GroupBox2), 11, 234, 42, 17);
+    CB_AddDate->setToolTip(QStringLiteral("Add Date / Time"));
+    CB_AddDate->setToolTipDuration(2500);
+
+    ComboBox1 = place(new QComboBox(client), 32, 1, 415, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMaxVisibleItems(8);
+    ComboBox1->setDuplicatesEnabled(true);
+    ComboBox1->setCompleter(nullptr);
+
+    BitBtn_OK = place(new QPushButton(QStringLiteral("OK"), client), 451, 2, 25, 20);
+    BitBtn_OK->setAutoDefault(false);
+
+    DirectoryListBox1 = place(new DirectoryListBox(platform_, client), 8, 55, 249, 159);
+    DirectoryListBox1->setFont(listFont);
+    DirectoryListBox1->setFileList(FileListBox1);
+
+    Edit1 = place(new QLineEdit(QStringLiteral("Edit1"), client), 270, 439, 117, 21);
+
+    // A group box has a window of its own and covers the window's labels
+    // that lie inside it.
+    for (QGroupBox* box : {static_cast<QGroupBox*>(GroupBox2), FiledateBox,
+                           static_cast<QGroupBox*>(RG_FNameChange), static_cast<QGroupBox*>(RG_Caps)}) {
+        box->setAutoFillBackground(true);
+        box->raise();
+    }
+
+    // Screen readers and desktop test tools find controls by these names.
+    const std::pair<QWidget*, const char*> names[] = {
+        {FileListBox1, "FileListBox1"}, {DriveComboBox1, "DriveComboBox1"}, {DirectoryListBox1, "DirectoryListBox1"},
+        {ComboBox1, "Path"}, {MonthCalendar1, "MonthCalendar1"}, {SE_Hours, "Hours"}, {SE_Minutes, "Min"},
+        {SE_Seconds, "Sec"}, {SE_DaysToAdd, "Days"}, {Edit1, "Edit1"}, {StatusBar1, "StatusBar1"}};
+    for (const auto& [w, name] : names)
+        w->setAccessibleName(QString::fromLatin1(name));
+}
+
+void TForm1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    Exit1 = bar->addAction(QStringLiteral("Exit"));
+    STW1 = bar->addMenu(QStringLiteral("STW"));
+    Info1 = STW1->addAction(QStringLiteral("Info"));
+    Help1 = bar->addMenu(QStringLiteral("Help"));
+    Content1 = Help1->addAction(QStringLiteral("&Contents"));
+    Index1 = Help1->addAction(QStringLiteral("&Index"));
+    N1 = Help1->addSeparator();
+    History1 = Help1->addAction(QStringLiteral("&History"));
+    MyHomepage1 = Help1->addAction(QStringLiteral("&My Homepage"));
+    N2 = Help1->addSeparator();
+    About1 = Help1->addAction(QStringLiteral("&About"));
+
+    PopupMenu1 = new QMenu(this);
+    SetDateandTime1 = PopupMenu1->addAction(QStringLiteral("Set Date and Time"));
+    UPPERCASE1 = PopupMenu1->addAction(QStringLiteral("UPPERCASE"));
+    lowercase1 = PopupMenu1->addAction(QStringLiteral("lowercase"));
+}
+
+void TForm1::wireEvents()
+{
+    connect(Exit1, &QAction::triggered, this, guarded([this] { Exit1Click(); }));
+
+    FileListBox1->onChange = [this] { FileListBox1Change(); };
+    FileListBox1->onPopup = [this](const QPoint& at) { PopupMenu1->popup(at); };
+    DriveComboBox1->onChange = [this] { DriveComboBox1Change(); };
+    DirectoryListBox1->onChange = [this] { DirectoryListBox1Change(); };
+
+    connect(BitBtn_OK, &QPushButton::clicked, this, guarded([this] { BitBtn_OKClick(); }));
+    // The user's edits and picks change the path box; the program's own
+    // writes of its text raise nothing.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    ComboBox1->installEventFilter(this);
+    ComboBox1->lineEdit()->installEventFilter(this);
+    ComboBox1->view()->installEventFilter(this);
+
+    connect(CB_AddDate, &QCheckBox::toggled, this, guarded([this] { CB_AddDateClick(); }));
+    connect(ChangeFileAttr_go, &QPushButton::clicked, this, guarded([this] { ChangeFileAttr_goClick(); }));
+    connect(SetDateandTime1, &QAction::triggered, this, guarded([this] { SetDateandTime1Click(); }));
+    connect(UPPERCASE1, &QAction::triggered, this, guarded([this] { UPPERCASE1Click(); }));
+    connect(lowercase1, &QAction::triggered, this, guarded([this] { lowercase1Click(); }));
+}
+
+void TForm1::setTabOrder()
+{
+    const QList<QWidget*> order = {DriveComboBox1, FileListBox1, RG_FNameChange, ChangeFileAttr_go, RG_Caps,
+                                   Files_none,     Files_All,    Files_Selected, MonthCalendar1,    SE_Hours,
+                                   SE_Minutes,     SE_Seconds,   SE_DaysToAdd,   CB_AddDate,        ComboBox1,
+                                   BitBtn_OK,      DirectoryListBox1, Edit1};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i), order.at(i + 1));
+    for (QWidget* w : order)
+        w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::TabFocus : w->focusPolicy());
+    DriveComboBox1->setFocus();
+}
+
+// ---- the window's own life -------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    MonthCalendar1->setDateValue(static_cast<TDate>(MonthCalendar::daysOfDate(QDate::currentDate())));
+    LoadSettings();
+    BitBtn_OKClick();
+}
+
+void TForm1::FormActivate()
+{
+    Form1->FileListBox1->update();
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+bool TForm1::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        // Only the first activation re-reads the list: returning from
+        // another program keeps the rows and the selection.
+        if (!activated_) {
+            activated_ = true;
+            UiGuard::run([this] { FormActivate(); });
+        }
+        break;
+    case QEvent::LocaleChange:
+        readRegionalSettings();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // The close query: save, report a failed save, and close all the same.
+    UiGuard::run([this] { SaveSettings(); });
+    e->accept();
+}
+
+void TForm1::readRegionalSettings()
+{
+    regional_ = RegionalSettings::fromLocale(platform_.localeTimeFormats());
+}
+
+// ---- settings file ---------------------------------------------------------
+
+void TForm1::LoadSettings() {}
+
+void TForm1::SaveSettings() {}
+
+// ---- path box and folder navigation ------------------------------------------
+
+void TForm1::BitBtn_OKClick()
+{
+    try {
+        const std::string t = bytesOf(ComboBox1->currentText());
+        std::string drivePart;
+        if (t.size() >= 2 && t[1] == ':')
+            drivePart = t.substr(0, 2);
+        else if (t.size() >= 2 && t[0] == '\\' && t[1] == '\\')
+            drivePart = t.substr(0, 2);
+        if (drivePart.empty())
+            return;
+        DriveComboBox1->setDrive(drivePart[0]);
+        DirectoryListBox1->setFolder(t);
+    } catch (const std::exception&) {
+        // Typing runs the navigation on every key: a path that does not
+        // lead anywhere (yet) is no error.
+    }
+}
+
+void TForm1::ComboBox1Change()
+{
+    BitBtn_OKClick();
+}
+
+void TForm1::ComboBox1KeyDown(int key)
+{
+    if (!ComboBox1->view()->isVisible() || key != Qt::Key_Delete)
+        return;
+    const int index = ComboBox1->view()->currentIndex().row();
+    if (index >= 0 && index < ComboBox1->count())
+        ComboBox1->removeItem(index);
+    ComboBox1->hidePopup();
+    ComboBox1->showPopup();
+}
+
+void TForm1::DirectoryListBox1Change()
+{
+    const QString folder = qs(DirectoryListBox1->currentFolder());
+    if (ComboBox1->currentText() != folder)
+        ComboBox1->setEditText(folder);
+}
+
+void TForm1::DriveComboBox1Change()
+{
+    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress
+        && (watched == ComboBox1 || watched == ComboBox1->lineEdit() || watched == ComboBox1->view())) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        UiGuard::run([this, key] { ComboBox1KeyDown(key); });
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+std::vector<std::string> TForm1::pathHistory() const
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        entries.push_back(bytesOf(ComboBox1->itemText(i)));
+    return entries;
+}
+
+// ---- file dates --------------------------------------------------------------
+
+void TForm1::FileListBox1Change()
+{
+    try {
+        const std::string& name = FileListBox1->name(FileListBox1->caretIndex());
+        Edit1->setText(qs(GetFileStampText(name)));
+    } catch (const std::exception&) {
+        // No row, or a file whose date cannot be read: the box keeps its text.
+    }
+}
+
+std::string TForm1::GetFileStampText(const std::string& fileName)
+{
+    return FileStamp::text(platform_, fileName, regional_);
+}
+
+void TForm1::CB_AddDateClick()
+{
+    const bool add = CB_AddDate->isChecked();
+    SE_DaysToAdd->setEnabled(add);
+    MonthCalendar1->setVisible(!add);
+    Label3->setEnabled(add);
+}
+
+void TForm1::ApplyDateToFile(const std::string& fileName)
+{
+    TDate value;
+    if (!CB_AddDate->isChecked()) {
+        value = NewDate::absolute(MonthCalendar1->dateValue(), SE_Hours->value(), SE_Minutes->value(),
+                                  SE_Seconds->value());
+    } else {
+        const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
+        // The box shows the file's date text, and that text is what is read
+        // back; the file's own year completes a short year exactly.
+        Edit1->setText(qs(current.text));
+        const TDate start = DateParse::parse(bytesOf(Edit1->text()), regional_, current.year);
+        value = NewDate::added(start, SE_DaysToAdd->value(), SE_Hours->value(), SE_Minutes->value(),
+                               SE_Seconds->value());
+    }
+    SetFileStamp(platform_, fileName, value);
+}
+
+// ---- file names ----------------------------------------------------------------
+
+bool TForm1::RenameByCase(const std::string& fileName)
+{
+    return CaseRename::RenameByCase(platform_, RG_Caps->itemIndex(), fileName);
+}
+
+std::string TForm1::CamelCaseName(const std::string& fileName)
+{
+    return CaseForms::CamelCaseName(fileName);
+}
+
+// ---- the run -------------------------------------------------------------------
+
+void TForm1::ChangeFileAttr_goClick()
+{
+    const std::string folder = DirectoryListBox1->currentFolder();
+    const PathHistory::Step step = PathHistory::plan(pathHistory(), folder);
+    if (step.insertOnTop)
+        ComboBox1->insertItem(0, qs(folder));
+    if (step.removeIndex >= 0 && step.removeIndex < ComboBox1->count())
+        ComboBox1->removeItem(step.removeIndex);
+    selectHistoryEntry(step.selectIndex);
+
+    if (Files_All->isChecked())
+        ApplyDateToAll();
+    if (Files_Selected->isChecked())
+        ApplyDateToSelected();
+    if (RG_FNameChange->itemIndex() == 1)
+        RenameSelected();
+    if (RG_FNameChange->itemIndex() == 2)
+        RenameAll();
+    FileListBox1->update();
+}
+
+void TForm1::selectHistoryEntry(int index)
+{
+    if (index < 0 || index >= ComboBox1->count())
+        return;
+    if (ComboBox1->currentIndex() != index) {
+        ComboBox1->setCurrentIndex(index);
+        ComboBox1->setEditText(ComboBox1->itemText(index));
+    }
+}
+
+void TForm1::ApplyDateToAll()
+{
+    const int n = FileListBox1->count();
+    for (int i = 0; i < n; ++i)
+        ApplyDateToFile(FileListBox1->name(i));
+}
+
+void TForm1::ApplyDateToSelected()
+{
+    const int n = FileListBox1->count();
+    for (int i = 0; i < n; ++i)
+        if (FileListBox1->isSelected(i))
+            ApplyDateToFile(FileListBox1->name(i));
+}
+
+void TForm1::RenameAll()
+{
+    const int n = FileListBox1->count();
+    for (int i = 0; i < n; ++i)
+        RenameByCase(FileListBox1->name(i));
+}
+
+void TForm1::RenameSelected()
+{
+    const int n = FileListBox1->count();
+    for (int i = 0; i < n; ++i)
+        if (FileListBox1->isSelected(i))
+            RenameByCase(FileListBox1->name(i));
+}
+
+void TForm1::SetDateandTime1Click()
+{
+    RG_FNameChange->setItemIndex(0);
+    Files_Selected->setChecked(true);
+    ChangeFileAttr_goClick();
+    FileListBox1->update();
+}
+
+void TForm1::UPPERCASE1Click()
+{
+    Files_none->setChecked(true);
+    RG_FNameChange->setItemIndex(1);
+    RG_Caps->setItemIndex(1);
+    ChangeFileAttr_goClick();
+    FileListBox1->update();
+}
+
+void TForm1::lowercase1Click()
+{
+    Files_none->setChecked(true);
+    RG_FNameChange->setItemIndex(1);
+    RG_Caps->setItemIndex(0);
+    ChangeFileAttr_goClick();
+    FileListBox1->update();
+}
+
+}  // namespace stampwell

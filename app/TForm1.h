@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+
+#include "dates/RegionalSettings.h"
+#include "dates/TDate.h"
+#include "platform/Platform.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace stampwell {
+
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+class MonthCalendar;
+class RadioGroup;
+class SpinEdit;
+
+// The main window. It builds the controls at their designed places, wires
+// their events to the handlers below and keeps the handlers thin: the work
+// is done by the dates, names and navigation code.
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(Platform& platform, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, by their designer names.
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    FileListBox* FileListBox1 = nullptr;
+    DriveComboBox* DriveComboBox1 = nullptr;
+    RadioGroup* RG_FNameChange = nullptr;
+    QPushButton* ChangeFileAttr_go = nullptr;
+    RadioGroup* RG_Caps = nullptr;
+    QGroupBox* FiledateBox = nullptr;
+    QRadioButton* Files_none = nullptr;
+    QRadioButton* Files_All = nullptr;
+    QRadioButton* Files_Selected = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* LabelH = nullptr;
+    QLabel* LabelM = nullptr;
+    QLabel* LabelS = nullptr;
+    QLabel* Label3 = nullptr;
+    MonthCalendar* MonthCalendar1 = nullptr;
+    SpinEdit* SE_Hours = nullptr;
+    SpinEdit* SE_Minutes = nullptr;
+    SpinEdit* SE_Seconds = nullptr;
+    SpinEdit* SE_DaysToAdd = nullptr;
+    QCheckBox* CB_AddDate = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* BitBtn_OK = nullptr;
+    DirectoryListBox* DirectoryListBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+
+    // Menus.
+    QAction* Exit1 = nullptr;
+    QMenu* STW1 = nullptr;
+    QAction* Info1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Content1 = nullptr;
+    QAction* Index1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* History1 = nullptr;
+    QAction* MyHomepage1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* About1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* SetDateandTime1 = nullptr;
+    QAction* UPPERCASE1 = nullptr;
+    QAction* lowercase1 = nullptr;
+
+    // The window's own life.
+    void FormCreate();
+    void FormActivate();
+    void Exit1Click();
+
+    // Settings file.
+    void LoadSettings();
+    void SaveSettings();
+
+    // Path box and folder navigation.
+    void BitBtn_OKClick();
+    void ComboBox1Change();
+    void ComboBox1KeyDown(int key);
+    void DirectoryListBox1Change();
+    void DriveComboBox1Change();
+
+    // File dates.
+    void FileListBox1Change();
+    std::string GetFileStampText(const std::string& fileName);
+    void CB_AddDateClick();
+    void ApplyDateToFile(const std::string& fileName);
+
+    // File names.
+    bool RenameByCase(const std::string& fileName);
+    std::string CamelCaseName(const std::string& fileName);
+
+    // The run and its shortcuts.
+    void ChangeFileAttr_goClick();
+    void ApplyDateToAll();
+    void ApplyDateToSelected();
+    void RenameAll();
+    void RenameSelected();
+    void SetDateandTime1Click();
+    void UPPERCASE1Click();
+    void lowercase1Click();
+
+    const RegionalSettings& regionalSettings() const { return regional_; }
+    void readRegionalSettings();
+
+    // The path history, as the path box holds it.
+    std::vector<std::string> pathHistory() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void wireEvents();
+    void setTabOrder();
+    void selectHistoryEntry(int index);
+
+    Platform& platform_;
+    RegionalSettings regional_;
+    bool activated_ = false;
+};
+
+// The one main window, set before its creation handler runs.
+extern TForm1* Form1;
+
+}  // namespace stampwell

@@ -1,0 +1,92 @@
+#include "navigation/DriveComboBox.h"
+
+#include <cctype>
+
+#include "navigation/Glyphs.h"
+#include "navigation/UiGuard.h"
+
+namespace stampwell {
+
+namespace {
+
+std::string lowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return s;
+}
+
+char lowerChar(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
+    : QComboBox(parent), platform_(platform)
+{
+    setEditable(false);
+    setIconSize(QSize(16, 15));
+    for (const DriveInfo& d : platform_.drives()) {
+        const std::string text = entryText(d);
+        addItem(Glyphs::drive(d.type), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    setCurrentIndex(-1);
+    const std::string folder = platform_.currentFolder();
+    const char start = folder.size() >= 2 && folder[1] == ':' ? folder[0] : 0;
+    // Built with its drive already set: highlight it without an event.
+    drive_ = lowerChar(start);
+    for (int i = 0; i < count(); ++i)
+        if (!itemText(i).isEmpty() && itemText(i).at(0).toLatin1() == drive_) {
+            setCurrentIndex(i);
+            break;
+        }
+
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const QString text = itemText(index);
+        if (!text.isEmpty())
+            UiGuard::run([&] { setDrive(text.at(0).toLatin1()); });
+    });
+}
+
+void DriveComboBox::setDrive(char c)
+{
+    if (currentIndex() >= 0 && lowerChar(c) == drive_)
+        return;
+    if (c == 0) {
+        drive_ = 0;
+        setCurrentIndex(-1);
+    } else {
+        drive_ = lowerChar(c);
+        for (int i = 0; i < count(); ++i) {
+            const QString text = itemText(i);
+            if (text.size() >= 2 && text.at(0).toLower().toLatin1() == drive_ && text.at(1) == QLatin1Char(':')) {
+                setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    if (onChange)
+        onChange();
+}
+
+std::string DriveComboBox::entryText(const DriveInfo& d)
+{
+    std::string text(1, lowerChar(d.letter));
+    text += ':';
+    switch (d.type) {
+    case DriveType::Removable:
+        return text;
+    case DriveType::Network:
+        if (!d.networkName.empty())
+            return text + " " + lowerAscii(d.networkName);
+        break;
+    default:
+        break;
+    }
+    return text + " [" + lowerAscii(d.label) + "]";
+}
+
+}  // namespace stampwell

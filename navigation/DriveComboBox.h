@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+#include <functional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace stampwell {
+
+// The drive picker: one entry per drive, a to z. Its drive is a letter of
+// its own, kept apart from the highlighted entry, as the handlers expect.
+class DriveComboBox : public QComboBox {
+public:
+    DriveComboBox(Platform& platform, QWidget* parent = nullptr);
+
+    // Raised by every set drive that is not ignored.
+    std::function<void()> onChange;
+
+    char drive() const { return drive_; }
+    void setDrive(char c);
+
+    // The entry text of a drive, as the picker shows it.
+    static std::string entryText(const DriveInfo& drive);
+
+private:
+    Platform& platform_;
+    char drive_ = 0;
+};
+
+}  // namespace stampwell

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QListView>
+#include <functional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace stampwell {
+
+class FileListModel;
+
+// The file list: the normal files of one folder, multi-select, with a caret
+// that may stand on an unselected row. Every update makes its folder the
+// process's current folder first, so its bare names resolve against it.
+class FileListBox : public QListView {
+public:
+    FileListBox(Platform& platform, QWidget* parent = nullptr);
+
+    // Change notification: the end of every update, and every caret move to
+    // another row than the last reported one.
+    std::function<void()> onChange;
+    // The right button was released over the list, at this global position.
+    std::function<void(const QPoint&)> onPopup;
+
+    const std::string& folder() const { return folder_; }
+    int count() const;
+    // The bare name of a row; std::out_of_range for a row that is not there.
+    const std::string& name(int row) const;
+    bool isSelected(int row) const;
+    // The caret's row, selected or not; -1 when there is none.
+    int caretIndex() const;
+    void setCaretIndex(int row);
+    void setSelected(int row, bool selected);
+
+    // Re-reads the folder. Raises InOutError when it cannot be made current;
+    // the rows and the selection then stay.
+    void update();
+    // Moves to another folder (given in any form the platform resolves) and
+    // re-reads it. Raises InOutError when it cannot be entered.
+    void setFolder(const std::string& path);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void notifyChange();
+
+    Platform& platform_;
+    FileListModel* model_;
+    std::string folder_;
+    int lastReported_ = -1;
+    bool filling_ = false;
+};
+
+}  // namespace stampwell

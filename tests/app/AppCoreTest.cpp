@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "app/MessageText.h"
+#include "app/PathHistory.h"
+#include "navigation/FileRows.h"
+
+using namespace stampwell;
+
+TEST(MessageText, AppendsOneDotAfterCharactersAboveTheDot)
+{
+    const struct {
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {"Unable to write to C:\\Stampwell.INI", "Unable to write to C:\\Stampwell.INI."},
+        {"I/O error 21", "I/O error 21."},
+        {"File not found", "File not found."},
+        {"Already ends.", "Already ends."},
+        {"Ends with a bracket)", "Ends with a bracket)"},
+        {"Ends with a bang!", "Ends with a bang!"},
+        {"Ends with a blank ", "Ends with a blank "},
+        {"Ends with a slash/", "Ends with a slash/."},  // "/" is code 47
+        {"Ends with a minus-", "Ends with a minus-"},  // code 45
+        {"", ""},
+        {"caf\xc3\xa9", "caf\xc3\xa9."},  // a byte above 127 counts as above 46
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageText::forErrorBox(c.message), c.shown) << c.message;
+}
+
+TEST(PathHistory, PlansTheRecordOfAFolder)
+{
+    auto entries = [](int n) {
+        std::vector<std::string> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back("C:\\h" + std::to_string(i));
+        return v;
+    };
+    const struct {
+        int size;
+        int removed;
+    } cases[] = {{0, -1}, {19, -1}, {20, -1}, {21, 21}, {22, 21}, {30, 21}};
+    for (const auto& c : cases) {
+        auto list = entries(c.size);
+        const auto step = PathHistory::plan(list, "D:\\new");
+        EXPECT_TRUE(step.insertOnTop);
+        EXPECT_EQ(step.selectIndex, 0);
+        EXPECT_EQ(step.removeIndex, c.removed) << c.size;
+        PathHistory::apply(list, "D:\\new", step);
+        EXPECT_EQ(list.front(), "D:\\new");
+        EXPECT_EQ(static_cast<int>(list.size()), c.size < 21 ? c.size + 1 : c.size);
+        if (c.size >= 21)
+            EXPECT_EQ(list[20], "C:\\h19");  // the entry that stood 21st is gone
+    }
+}
+
+TEST(PathHistory, FindsWithoutRegardToCaseAndKeepsTheOrder)
+{
+    std::vector<std::string> list = {"C:\\a", "D:\\Photos", "C:\\b"};
+    const auto step = PathHistory::plan(list, "d:\\PHOTOS");
+    EXPECT_FALSE(step.insertOnTop);
+    EXPECT_EQ(step.removeIndex, -1);
+    EXPECT_EQ(step.selectIndex, 1);
+    PathHistory::apply(list, "d:\\PHOTOS", step);
+    EXPECT_EQ(list, (std::vector<std::string>{"C:\\a", "D:\\Photos", "C:\\b"}));
+}
+
+TEST(FileRows, ListsNormalFilesSortedWithoutRegardToCase)
+{
+    const std::vector<FolderEntry> entries = {
+        {"b.txt", attr::Archive},
+        {"A.TXT", attr::Archive},
+        {".profile", attr::Archive | attr::Hidden},
+        {"pipe", attr::System},
+        {"sub", attr::Directory},
+        {"ro.txt", attr::Archive | attr::ReadOnly},
+        {"a.txt", attr::Archive},
+        {"\xc3\xa9t\xc3\xa9", attr::Archive},
+        {"a\\b", attr::Archive},
+    };
+    EXPECT_EQ(FileRows::listedFiles(entries),
+              (std::vector<std::string>{"A.TXT", "a.txt", "a\\b", "b.txt", "ro.txt", "\xc3\xa9t\xc3\xa9"}));
+    EXPECT_EQ(FileRows::listedFolders(entries), std::vector<std::string>{"sub"});
+}
+
+TEST(FileRows, ExecutableGlyphByExtension)
+{
+    const struct {
+        const char* name;
+        bool executable;
+    } cases[] = {{"setup.exe", true}, {"SETUP.EXE", true}, {"x.Com", true}, {"run.bat", true},
+                 {"old.pif", true},   {"readme", false},   {"exe", false},  {"a.exe.txt", false},
+                 {".exe", true},      {"a.bat2", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileRows::isExecutableName(c.name), c.executable) << c.name;
+}

@@ -1,0 +1,495 @@
+// The main window: frame, controls, file list, folder list, drive picker,
+// spin edits and the focused file's date.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "app/MonthCalendar.h"
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "navigation/DirectoryListBox.h"
+#include "navigation/DriveComboBox.h"
+#include "navigation/FileListBox.h"
+#include "platform/ErrorCodes.h"
+
+using namespace stampwell;
+using stampwell::test::WindowFixture;
+
+Q_DECLARE_METATYPE(std::string)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frame();
+    void controlPlaces_data();
+    void controlPlaces();
+    void startState();
+    void fileListRows();
+    void focusedFileDate();
+    void caretMovesReadOnlyOnChange();
+    void emptyFolderKeepsDateBox();
+    void rightClickKeepsSelection();
+    void folderListEntersFolders();
+    void setFolderFailures_data();
+    void setFolderFailures();
+    void setFolderDropsFileAndMask_data();
+    void setFolderDropsFileAndMask();
+    void driveEntryTexts_data();
+    void driveEntryTexts();
+    void spinEditReading_data();
+    void spinEditReading();
+    void spinEditConfining();
+    void addModeSwitch();
+    void updateFailureKeepsRows();
+};
+
+void MainWindowTest::frame()
+{
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.windowTitle(), QStringLiteral("-"));
+    QCOMPARE(w.windowIconText(), QStringLiteral("Stampwell"));
+    QCOMPARE(w.centralWidget()->size(), QSize(487, 494));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowContextHelpButtonHint));
+
+    const QList<QAction*> bar = w.menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.at(0)->text(), QStringLiteral("Exit"));
+    QCOMPARE(bar.at(1)->text(), QStringLiteral("STW"));
+    QCOMPARE(bar.at(2)->text(), QStringLiteral("Help"));
+    QStringList help;
+    for (QAction* a : w.Help1->actions())
+        help << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(help, QStringList({"&Contents", "&Index", "-", "&History", "&My Homepage", "-", "&About"}));
+    QStringList popup;
+    for (QAction* a : w.PopupMenu1->actions())
+        popup << a->text();
+    QCOMPARE(popup, QStringList({"Set Date and Time", "UPPERCASE", "lowercase"}));
+}
+
+void MainWindowTest::controlPlaces_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label2") << "Label2" << QRect(5, 4, 25, 13) << "Path:";
+    QTest::newRow("FileListBox1") << "FileListBox1" << QRect(8, 221, 250, 244) << "";
+    QTest::newRow("DriveComboBox1") << "DriveComboBox1" << QRect(8, 28, 250, 22) << "";
+    QTest::newRow("RG_FNameChange") << "RG_FNameChange" << QRect(266, 329, 115, 98) << " File Name Selection ";
+    QTest::newRow("ChangeFileAttr_go") << "ChangeFileAttr_go" << QRect(403, 437, 64, 31) << "Go !";
+    QTest::newRow("RG_Caps") << "RG_Caps" << QRect(385, 330, 96, 97) << " File Name Case ";
+    QTest::newRow("FiledateBox") << "FiledateBox" << QRect(264, 288, 217, 41) << " File Date ";
+    QTest::newRow("Files_none") << "Files_none" << QRect(8, 16, 44, 17) << "None";
+    QTest::newRow("Files_All") << "Files_All" << QRect(64, 15, 58, 17) << "All Files";
+    QTest::newRow("Files_Selected") << "Files_Selected" << QRect(124, 16, 87, 17) << "Selected Files";
+    QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 475, 487, 19) << "";
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(264, 25, 217, 262) << " New File Date and Time ";
+    QTest::newRow("LabelH") << "LabelH" << QRect(10, 172, 41, 18) << "Hours";
+    QTest::newRow("Label3") << "Label3" << QRect(172, 234, 36, 18) << "Days";
+    QTest::newRow("MonthCalendar1") << "MonthCalendar1" << QRect(3, 15, 208, 159) << "";
+    QTest::newRow("SE_Hours") << "SE_Hours" << QRect(12, 191, 43, 28) << "0";
+    QTest::newRow("SE_DaysToAdd") << "SE_DaysToAdd" << QRect(58, 229, 111, 28) << "0";
+    QTest::newRow("CB_AddDate") << "CB_AddDate" << QRect(11, 234, 42, 17) << "Add";
+    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(32, 1, 415, 21) << "";
+    QTest::newRow("BitBtn_OK") << "BitBtn_OK" << QRect(451, 2, 25, 20) << "OK";
+    QTest::newRow("DirectoryListBox1") << "DirectoryListBox1" << QRect(8, 55, 249, 159) << "";
+    QTest::newRow("Edit1") << "Edit1" << QRect(270, 439, 117, 21) << "Edit1";
+}
+
+void MainWindowTest::controlPlaces()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    WindowFixture f;
+    f.form = std::make_unique<TForm1>(f.platform);
+    TForm1& w = *f.form;
+    const std::map<QString, QWidget*> controls = {
+        {"Label2", w.Label2}, {"FileListBox1", w.FileListBox1}, {"DriveComboBox1", w.DriveComboBox1},
+        {"RG_FNameChange", w.RG_FNameChange}, {"ChangeFileAttr_go", w.ChangeFileAttr_go}, {"RG_Caps", w.RG_Caps},
+        {"FiledateBox", w.FiledateBox}, {"Files_none", w.Files_none}, {"Files_All", w.Files_All},
+        {"Files_Selected", w.Files_Selected}, {"StatusBar1", w.StatusBar1}, {"GroupBox2", w.GroupBox2},
+        {"LabelH", w.LabelH}, {"Label3", w.Label3}, {"MonthCalendar1", w.MonthCalendar1}, {"SE_Hours", w.SE_Hours},
+        {"SE_DaysToAdd", w.SE_DaysToAdd}, {"CB_AddDate", w.CB_AddDate}, {"ComboBox1", w.ComboBox1},
+        {"BitBtn_OK", w.BitBtn_OK}, {"DirectoryListBox1", w.DirectoryListBox1}, {"Edit1", w.Edit1}};
+    QWidget* c = controls.at(control);
+    QCOMPARE(c->geometry(), place);
+    QString shown;
+    if (auto* l = qobject_cast<QLabel*>(c))
+        shown = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        shown = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(c))
+        shown = g->title();
+    else if (auto* e = qobject_cast<QLineEdit*>(c))
+        shown = e->text();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(c))
+        shown = s->text();
+    QCOMPARE(shown, text);
+}
+
+void MainWindowTest::startState()
+{
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    QVERIFY(w.Files_none->isChecked());
+    QVERIFY(!w.Files_All->isChecked() && !w.Files_Selected->isChecked());
+    QCOMPARE(w.RG_FNameChange->itemIndex(), 0);
+    QCOMPARE(w.RG_Caps->itemIndex(), -1);
+    QVERIFY(!w.CB_AddDate->isChecked());
+    QVERIFY(!w.SE_DaysToAdd->isEnabled());
+    QVERIFY(!w.Label3->isEnabled());
+    QCOMPARE(w.MonthCalendar1->selectedDate(), QDate::currentDate());
+    QCOMPARE(w.MonthCalendar1->dateValue(), double(MonthCalendar::daysOfDate(QDate::currentDate())));
+    QCOMPARE(w.CB_AddDate->toolTip(), QStringLiteral("Add Date / Time"));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
+    QCOMPARE(w.DriveComboBox1->drive(), 'd');
+    QVERIFY(w.ComboBox1->currentText().isEmpty());
+    QVERIFY(f.errors.empty());
+}
+
+void MainWindowTest::fileListRows()
+{
+    WindowFixture f;
+    f.folder.makeFile("b.txt");
+    f.folder.makeFile("A.TXT");
+    f.folder.makeFile(".hidden");
+    f.folder.makeFile("ro.txt");
+    ::chmod(f.folder.file("ro.txt").c_str(), 0444);
+    f.folder.makeFile("run.EXE");
+    ::chmod(f.folder.file("run.EXE").c_str(), 0755);
+    f.folder.makeFile("caf\xe9.txt");
+    f.folder.makeFile("a\\b.txt");
+    f.folder.makeFolder("sub");
+    ::mkfifo(f.folder.file("pipe").c_str(), 0644);
+    ::symlink("missing-target", f.folder.file("dangling").c_str());
+    f.open();
+
+    const std::vector<std::string> expected = {"A.TXT", "a\\b.txt", "b.txt", "caf\xe9.txt", "ro.txt", "run.EXE"};
+    QCOMPARE(f.rows(), expected);
+    // Shown decoded, with a replacement mark for the byte that is no UTF-8.
+    const QModelIndex cafe = f.form->FileListBox1->model()->index(f.row("caf\xe9.txt"), 0);
+    QCOMPARE(cafe.data().toString(), QString::fromUtf8("caf\xef\xbf\xbd.txt"));
+    for (int i = 0; i < f.form->FileListBox1->count(); ++i)
+        QVERIFY(!f.form->FileListBox1->isSelected(i));
+}
+
+void MainWindowTest::focusedFileDate()
+{
+    WindowFixture f;
+    f.folder.makeFile("a.txt");
+    f.folder.makeFile("b.txt");
+    f.folder.setMtime("a.txt", 1078495629);  // 2004-03-05 14:07:09 UTC
+    f.folder.setMtime("b.txt", 1078444800);  // 2004-03-05 00:00:00 UTC
+    f.open();
+    TForm1& w = *f.form;
+    // The C locale gives the default settings: m/d/yy, 12-hour clock.
+    QCOMPARE(w.Edit1->text(), QStringLiteral("3/5/04 2:07:08 pm"));
+    w.FileListBox1->setCaretIndex(1);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("3/5/04"));
+}
+
+void MainWindowTest::caretMovesReadOnlyOnChange()
+{
+    WindowFixture f;
+    f.folder.makeFile("a.txt");
+    f.folder.makeFile("b.txt");
+    f.open();
+    TForm1& w = *f.form;
+    int notifications = 0;
+    w.FileListBox1->onChange = [&] { ++notifications; w.FileListBox1Change(); };
+    w.FileListBox1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.FileListBox1->window()) || true);
+    QWidget* viewport = w.FileListBox1->viewport();
+    const QPoint second = w.FileListBox1->visualRect(w.FileListBox1->model()->index(1, 0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
+    QCOMPARE(notifications, 1);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
+    QCOMPARE(notifications, 1);  // the focused row again: no new read
+    QTest::keyClick(w.FileListBox1, Qt::Key_Up);
+    QCOMPARE(notifications, 2);
+    QCOMPARE(w.FileListBox1->caretIndex(), 0);
+}
+
+void MainWindowTest::emptyFolderKeepsDateBox()
+{
+    WindowFixture f;
+    f.folder.makeFile(".only-hidden");
+    f.folder.makeFolder("only-folder");
+    f.open();
+    int notifications = 0;
+    f.form->FileListBox1->onChange = [&] { ++notifications; f.form->FileListBox1Change(); };
+    f.form->FileListBox1->update();
+    QCOMPARE(notifications, 1);
+    QCOMPARE(f.form->FileListBox1->count(), 0);
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("Edit1"));
+    QVERIFY(f.errors.empty());
+}
+
+void MainWindowTest::rightClickKeepsSelection()
+{
+    WindowFixture f;
+    for (const char* n : {"a", "b", "c"})
+        f.folder.makeFile(n);
+    f.open();
+    FileListBox& list = *f.form->FileListBox1;
+    list.show();
+    list.setSelected(0, true);
+    list.setSelected(2, true);
+    QPoint poppedAt;
+    int popups = 0;
+    list.onPopup = [&](const QPoint& at) { ++popups; poppedAt = at; };
+    const QPoint middle = list.visualRect(list.model()->index(1, 0)).center();
+    QTest::mousePress(list.viewport(), Qt::RightButton, {}, middle);
+    QCOMPARE(popups, 0);  // opens on release
+    QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, middle);
+    QCOMPARE(popups, 1);
+    QVERIFY(list.isSelected(0));
+    QVERIFY(!list.isSelected(1));
+    QVERIFY(list.isSelected(2));
+}
+
+void MainWindowTest::folderListEntersFolders()
+{
+    WindowFixture f;
+    f.folder.makeFolder("Sub/deeper");
+    f.folder.makeFolder(".hidden-folder");
+    f.folder.makeFile("Sub/inside.txt");
+    f.open();
+    TForm1& w = *f.form;
+    DirectoryListBox& dirs = *w.DirectoryListBox1;
+    QCOMPARE(dirs.count(), 2);  // d:\ and Sub; the hidden folder is left out
+    QCOMPARE(dirs.item(0)->text(), QStringLiteral("d:\\"));
+    QCOMPARE(dirs.item(1)->text(), QStringLiteral("Sub"));
+
+    std::string fileListFolderAtChange;
+    dirs.onChange = [&] {
+        fileListFolderAtChange = w.FileListBox1->folder();
+        w.DirectoryListBox1Change();
+    };
+    dirs.show();
+    const QPoint sub = dirs.visualItemRect(dirs.item(1)).center();
+    QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, sub);
+    QCOMPARE(dirs.currentFolder(), std::string("D:\\Sub"));
+    QCOMPARE(fileListFolderAtChange, std::string("D:\\Sub"));  // the file list had it first
+    QCOMPARE(f.rows(), std::vector<std::string>{"inside.txt"});
+    QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\Sub"));
+    QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()), QString::fromStdString(f.folder.path() + "/Sub"));
+
+    // Chain d:\, Sub (current), then deeper; Enter on the root goes back up.
+    QCOMPARE(dirs.count(), 3);
+    QCOMPARE(dirs.currentRow(), 1);
+    dirs.setCurrentRow(0);
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    QCOMPARE(dirs.currentFolder(), std::string("D:\\"));
+    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\"));
+    QVERIFY(f.errors.empty());
+}
+
+void MainWindowTest::setFolderFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("notReady");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << "D:\\nope" << "" << "File not found";
+    QTest::newRow("missing folder on the way") << "D:\\nope\\deeper" << "" << "Invalid filename";
+    QTest::newRow("drive that is not there") << "Q:\\" << "" << "Invalid filename";
+    QTest::newRow("not ready") << "D:\\slow" << "slow" << "I/O error 21";
+}
+
+void MainWindowTest::setFolderFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, notReady);
+    QFETCH(QString, message);
+    WindowFixture f;
+    f.folder.makeFolder("slow");
+    if (!notReady.isEmpty())
+        f.platform.notReadyFolders.insert(f.folder.file(notReady.toStdString()));
+    f.open();
+    TForm1& w = *f.form;
+    QString raised;
+    try {
+        w.DirectoryListBox1->setFolder(path.toStdString());
+    } catch (const InOutError& e) {
+        raised = QString::fromStdString(e.what());
+    }
+    QCOMPARE(raised, message);
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
+    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\"));
+    QCOMPARE(f.platform.currentFolder(), std::string("D:\\"));
+    QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()), QString::fromStdString(f.folder.path()));
+}
+
+void MainWindowTest::setFolderDropsFileAndMask_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("existing file") << "D:\\Photos\\one.jpg";
+    QTest::newRow("mask with star") << "D:\\Photos\\*.jpg";
+    QTest::newRow("mask with question mark") << "D:\\Photos\\on?.jpg";
+    QTest::newRow("trailing separator") << "D:\\Photos\\";
+    QTest::newRow("forward slashes") << "D:/Photos";
+}
+
+void MainWindowTest::setFolderDropsFileAndMask()
+{
+    QFETCH(QString, path);
+    WindowFixture f;
+    f.folder.makeFolder("Photos");
+    f.folder.makeFile("Photos/one.jpg");
+    f.folder.makeFile("Photos/two.png");
+    f.open();
+    f.form->DirectoryListBox1->setFolder(path.toStdString());
+    QCOMPARE(f.form->DirectoryListBox1->currentFolder(), std::string("D:\\Photos"));
+    QCOMPARE(f.rows(), (std::vector<std::string>{"one.jpg", "two.png"}));
+}
+
+void MainWindowTest::driveEntryTexts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("removable") << int(DriveType::Removable) << "STICK" << "" << "e:";
+    QTest::newRow("fixed with label") << int(DriveType::Fixed) << "System" << "" << "e: [system]";
+    QTest::newRow("fixed without label") << int(DriveType::Fixed) << "" << "" << "e: []";
+    QTest::newRow("network") << int(DriveType::Network) << "" << "server:/Export" << "e: server:/export";
+    QTest::newRow("network without name") << int(DriveType::Network) << "Share" << "" << "e: [share]";
+    QTest::newRow("cd-rom") << int(DriveType::CdRom) << "DISC_1" << "" << "e: [disc_1]";
+    QTest::newRow("ram disk") << int(DriveType::RamDisk) << "" << "" << "e: []";
+    QTest::newRow("ampersand kept") << int(DriveType::Fixed) << "A&B" << "" << "e: [a&b]";
+}
+
+void MainWindowTest::driveEntryTexts()
+{
+    QFETCH(int, type);
+    QFETCH(QString, label);
+    QFETCH(QString, network);
+    QFETCH(QString, text);
+    DriveInfo d;
+    d.letter = 'e';
+    d.type = static_cast<DriveType>(type);
+    d.label = label.toStdString();
+    d.networkName = network.toStdString();
+    QCOMPARE(QString::fromStdString(DriveComboBox::entryText(d)), text);
+}
+
+void MainWindowTest::spinEditReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("digits") << "12" << 12;
+    QTest::newRow("above the maximum, unconfined") << "75" << 75;
+    QTest::newRow("negative") << "-5" << -5;
+    QTest::newRow("plus sign") << "+7" << 7;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("sign alone") << "-" << 0;
+    QTest::newRow("decimal") << "1.5" << 0;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("beyond 32 bits") << "99999999999" << 0;
+}
+
+void MainWindowTest::spinEditReading()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(SpinEdit::valueOfText(text, 0), value);
+}
+
+void MainWindowTest::spinEditConfining()
+{
+    SpinEdit spin(0, 59);
+    spin.setValue(75);
+    QCOMPARE(spin.value(), 75);
+    spin.stepBy(1);
+    QCOMPARE(spin.value(), 59);  // stepping confines
+    spin.setValue(-3);
+    spin.stepBy(-1);
+    QCOMPARE(spin.value(), 0);
+
+    // Typing: digits go in, letters are refused.
+    spin.setValue(0);
+    spin.editor()->clear();
+    QTest::keyClicks(&spin, "4x2");
+    QCOMPARE(spin.text(), QStringLiteral("42"));
+
+    // Leaving the control replaces an integer out of range by its bound, and
+    // leaves a text that is no integer alone.
+    QWidget other;
+    spin.setParent(&other);
+    auto* sink = new QLineEdit(&other);
+    other.show();
+    spin.setFocus();
+    spin.editor()->setText(QStringLiteral("75"));
+    sink->setFocus();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&spin, &out);
+    QCOMPARE(spin.text(), QStringLiteral("59"));
+    spin.editor()->setText(QStringLiteral("abc"));
+    QApplication::sendEvent(&spin, &out);
+    QCOMPARE(spin.text(), QStringLiteral("abc"));
+    QCOMPARE(spin.value(), 0);
+    spin.setParent(nullptr);
+}
+
+void MainWindowTest::addModeSwitch()
+{
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    w.SE_DaysToAdd->setValue(0);
+    w.CB_AddDate->click();
+    QVERIFY(w.SE_DaysToAdd->isEnabled());
+    QVERIFY(w.Label3->isEnabled());
+    QVERIFY(w.MonthCalendar1->isHidden());
+    w.SE_DaysToAdd->setValue(12);
+    w.MonthCalendar1->setSelectedDate(QDate(2020, 5, 17));
+    w.CB_AddDate->click();
+    QVERIFY(!w.SE_DaysToAdd->isEnabled());
+    QVERIFY(!w.Label3->isEnabled());
+    QVERIFY(!w.MonthCalendar1->isHidden());
+    QCOMPARE(w.SE_DaysToAdd->value(), 12);
+    QCOMPARE(w.MonthCalendar1->selectedDate(), QDate(2020, 5, 17));
+}
+
+void MainWindowTest::updateFailureKeepsRows()
+{
+    WindowFixture f;
+    f.folder.makeFolder("Gone");
+    f.folder.makeFile("Gone/a.txt");
+    f.open();
+    TForm1& w = *f.form;
+    w.DirectoryListBox1->setFolder("D:\\Gone");
+    w.FileListBox1->setSelected(0, true);
+    f.platform.notReadyFolders.insert(f.folder.file("Gone"));
+    QString raised;
+    try {
+        w.FormActivate();
+    } catch (const InOutError& e) {
+        raised = QString::fromStdString(e.what());
+    }
+    QCOMPARE(raised, QStringLiteral("I/O error 21"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"a.txt"});
+    QVERIFY(w.FileListBox1->isSelected(0));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

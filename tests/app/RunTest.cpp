@@ -1,0 +1,307 @@
+// The "Go !" run over real files, its history step and the pop-up shortcuts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "navigation/UiGuard.h"
+
+#include "WindowFixture.h"
+#include "app/MonthCalendar.h"
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "navigation/DirectoryListBox.h"
+#include "navigation/FileListBox.h"
+
+using namespace stampwell;
+using stampwell::test::WindowFixture;
+
+namespace {
+
+constexpr long long Day = 86400;
+constexpr long long March15th2021 = 1615766400;  // 2021-03-15 00:00:00 UTC
+constexpr long long Jan1st2010 = 1262304000;     // 2010-01-01 00:00:00 UTC
+
+bool exists(const WindowFixture& f, const std::string& name)
+{
+    return std::filesystem::exists(f.folder.file(name));
+}
+
+QStringList historyOf(const TForm1& w)
+{
+    QStringList out;
+    for (int i = 0; i < w.ComboBox1->count(); ++i)
+        out << w.ComboBox1->itemText(i);
+    return out;
+}
+
+void setAbsoluteDate(TForm1& w, const QDate& date, int h, int m, int s)
+{
+    w.MonthCalendar1->setSelectedDate(date);
+    w.SE_Hours->setValue(h);
+    w.SE_Minutes->setValue(m);
+    w.SE_Seconds->setValue(s);
+}
+
+}  // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noneInBothGroups();
+    void allFilesAbsoluteDate();
+    void selectedWithoutSelection();
+    void addModeStopsAtUnreadableFile();
+    void datePassThenNamePass();
+    void namePassIgnoresRowsChangedByIt();
+    void noCaseChosenRenamesNothing();
+    void setDateAndTimeShortcut();
+    void caseShortcuts_data();
+    void caseShortcuts();
+    void history_data();
+    void history();
+};
+
+void RunTest::noneInBothGroups()
+{
+    WindowFixture f;
+    f.folder.makeFile("a.txt");
+    f.folder.setMtime("a.txt", Jan1st2010 + 7);
+    f.open();
+    TForm1& w = *f.form;
+    w.FileListBox1->setSelected(0, true);
+    w.ChangeFileAttr_goClick();
+    QCOMPARE(f.folder.mtime("a.txt"), Jan1st2010 + 7);
+    QCOMPARE(f.rows(), std::vector<std::string>{"a.txt"});
+    QVERIFY(!w.FileListBox1->isSelected(0));
+    QCOMPARE(historyOf(w), QStringList{"D:\\"});
+    QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\"));
+}
+
+void RunTest::allFilesAbsoluteDate()
+{
+    WindowFixture f;
+    for (const char* n : {"a.txt", "b.txt"}) {
+        f.folder.makeFile(n);
+        f.folder.setMtime(n, Jan1st2010);
+    }
+    f.open();
+    TForm1& w = *f.form;
+    w.Files_All->setChecked(true);
+    setAbsoluteDate(w, QDate(2021, 3, 15), 10, 15, 7);
+    w.ChangeFileAttr_goClick();
+    const long long expected = March15th2021 + 10 * 3600 + 15 * 60 + 6;  // the odd second is dropped
+    QCOMPARE(f.folder.mtime("a.txt"), expected);
+    QCOMPARE(f.folder.mtime("b.txt"), expected);
+    // The list was read again and shows the focused file's new date.
+    QCOMPARE(w.Edit1->text(), QStringLiteral("3/15/21 10:15:06 am"));
+    QVERIFY(f.errors.empty());
+}
+
+void RunTest::selectedWithoutSelection()
+{
+    WindowFixture f;
+    f.folder.makeFile("a.txt");
+    f.folder.setMtime("a.txt", Jan1st2010);
+    f.open();
+    TForm1& w = *f.form;
+    w.Files_Selected->setChecked(true);
+    w.RG_FNameChange->setItemIndex(1);
+    w.RG_Caps->setItemIndex(1);
+    setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 0);
+    w.ChangeFileAttr_goClick();
+    QCOMPARE(f.folder.mtime("a.txt"), Jan1st2010);
+    QVERIFY(exists(f, "a.txt"));
+}
+
+void RunTest::addModeStopsAtUnreadableFile()
+{
+    WindowFixture f;
+    for (const char* n : {"a.txt", "b.txt", "c.txt"}) {
+        f.folder.makeFile(n);
+        f.folder.setMtime(n, Jan1st2010);
+    }
+    f.platform.unreadable.insert("b.txt");
+    f.open();
+    TForm1& w = *f.form;
+    for (int i = 0; i < 3; ++i)
+        w.FileListBox1->setSelected(i, true);
+    w.Files_Selected->setChecked(true);
+    w.RG_FNameChange->setItemIndex(2);
+    w.RG_Caps->setItemIndex(1);
+    w.CB_AddDate->setChecked(true);
+    w.SE_DaysToAdd->setValue(1);
+
+    // As the button does: the error leaves the run and reaches the handler.
+    UiGuard::run([&] { w.ChangeFileAttr_goClick(); });
+    QCOMPARE(f.errors, std::vector<std::string>{"Invalid argument to date encode"});
+    QCOMPARE(f.folder.mtime("a.txt"), Jan1st2010 + Day);
+    QCOMPARE(f.folder.mtime("b.txt"), Jan1st2010);
+    QCOMPARE(f.folder.mtime("c.txt"), Jan1st2010);
+    // No name pass, no update: names, rows and selection stay.
+    QVERIFY(exists(f, "a.txt") && exists(f, "b.txt") && exists(f, "c.txt"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(w.FileListBox1->isSelected(i));
+    // The date box holds the last text put there: a.txt's old date.
+    QCOMPARE(w.Edit1->text(), QStringLiteral("1/1/10"));
+}
+
+void RunTest::datePassThenNamePass()
+{
+    WindowFixture f;
+    for (const char* n : {"one.txt", "two.txt", "three.txt"}) {
+        f.folder.makeFile(n);
+        f.folder.setMtime(n, Jan1st2010);
+    }
+    f.open();
+    TForm1& w = *f.form;
+    w.FileListBox1->setSelected(f.row("one.txt"), true);
+    w.FileListBox1->setSelected(f.row("two.txt"), true);
+    w.Files_Selected->setChecked(true);
+    w.RG_FNameChange->setItemIndex(1);
+    w.RG_Caps->setItemIndex(1);
+    setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 0);
+    w.ChangeFileAttr_goClick();
+    QCOMPARE(f.rows(), (std::vector<std::string>{"ONE.TXT", "three.txt", "TWO.TXT"}));
+    QCOMPARE(f.folder.mtime("ONE.TXT"), March15th2021);
+    QCOMPARE(f.folder.mtime("TWO.TXT"), March15th2021);
+    QCOMPARE(f.folder.mtime("three.txt"), Jan1st2010);
+    QVERIFY(f.errors.empty());
+}
+
+void RunTest::namePassIgnoresRowsChangedByIt()
+{
+    // Renaming works from the rows of the last update; a name already taken
+    // is never replaced.
+    WindowFixture f;
+    f.folder.makeFile("report.txt", "lower");
+    f.folder.makeFile("REPORT.TXT", "upper");
+    f.folder.makeFile("notes.txt", "notes");
+    f.open();
+    TForm1& w = *f.form;
+    w.RG_FNameChange->setItemIndex(2);
+    w.RG_Caps->setItemIndex(1);
+    w.ChangeFileAttr_goClick();
+    QCOMPARE(f.rows(), (std::vector<std::string>{"NOTES.TXT", "REPORT.TXT", "report.txt"}));
+    std::ifstream lower(f.folder.file("report.txt")), upper(f.folder.file("REPORT.TXT"));
+    std::string a, b;
+    lower >> a;
+    upper >> b;
+    QCOMPARE(a, std::string("lower"));
+    QCOMPARE(b, std::string("upper"));
+}
+
+void RunTest::noCaseChosenRenamesNothing()
+{
+    WindowFixture f;
+    f.folder.makeFile("Mixed.Txt");
+    f.open();
+    TForm1& w = *f.form;
+    w.RG_FNameChange->setItemIndex(2);
+    w.ChangeFileAttr_goClick();
+    QCOMPARE(f.rows(), std::vector<std::string>{"Mixed.Txt"});
+}
+
+void RunTest::setDateAndTimeShortcut()
+{
+    WindowFixture f;
+    for (const char* n : {"a.txt", "b.txt"}) {
+        f.folder.makeFile(n);
+        f.folder.setMtime(n, Jan1st2010);
+    }
+    f.open();
+    TForm1& w = *f.form;
+    w.RG_FNameChange->setItemIndex(2);
+    w.RG_Caps->setItemIndex(1);
+    w.FileListBox1->setSelected(1, true);
+    int updates = 0;
+    w.FileListBox1->onChange = [&] { ++updates; w.FileListBox1Change(); };
+    setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 0);
+    w.SetDateandTime1Click();
+    QCOMPARE(updates, 2);  // the run's update and the shortcut's own
+    QCOMPARE(w.RG_FNameChange->itemIndex(), 0);
+    QVERIFY(w.Files_Selected->isChecked());
+    QCOMPARE(w.RG_Caps->itemIndex(), 1);  // left as it was
+    QCOMPARE(f.folder.mtime("a.txt"), Jan1st2010);
+    QCOMPARE(f.folder.mtime("b.txt"), March15th2021);
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+void RunTest::caseShortcuts_data()
+{
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("UPPERCASE") << true << "MIXED.TXT";
+    QTest::newRow("lowercase") << false << "mixed.txt";
+}
+
+void RunTest::caseShortcuts()
+{
+    QFETCH(bool, upper);
+    QFETCH(QString, renamed);
+    WindowFixture f;
+    f.folder.makeFile("Mixed.Txt");
+    f.folder.makeFile("Other.Txt");
+    f.folder.setMtime("Mixed.Txt", Jan1st2010);
+    f.open();
+    TForm1& w = *f.form;
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_DaysToAdd->setValue(3);
+    w.FileListBox1->setSelected(f.row("Mixed.Txt"), true);
+    upper ? w.UPPERCASE1Click() : w.lowercase1Click();
+    QVERIFY(w.Files_none->isChecked());
+    QCOMPARE(w.RG_FNameChange->itemIndex(), 1);
+    QCOMPARE(w.RG_Caps->itemIndex(), upper ? 1 : 0);
+    QVERIFY(w.CB_AddDate->isChecked());
+    QCOMPARE(w.SE_DaysToAdd->value(), 3);
+    QVERIFY(exists(f, renamed.toStdString()));
+    QVERIFY(exists(f, "Other.Txt"));
+    QCOMPARE(f.folder.mtime(renamed.toStdString()), Jan1st2010);  // no date pass
+}
+
+void RunTest::history_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("selected");
+
+    auto entries = [](int n) {
+        QStringList l;
+        for (int i = 0; i < n; ++i)
+            l << QStringLiteral("C:\\h%1").arg(i);
+        return l;
+    };
+    QTest::newRow("empty") << QStringList() << QStringList{"D:\\"} << 0;
+    QTest::newRow("20 grow to 21") << entries(20) << (QStringList{"D:\\"} + entries(20)) << 0;
+    QTest::newRow("21 stay 21") << entries(21) << (QStringList{"D:\\"} + entries(20)) << 0;
+    QStringList from25 = QStringList{"D:\\"} + entries(25);
+    from25.removeAt(21);
+    QTest::newRow("25 keep 25, the 21st goes") << entries(25) << from25 << 0;
+    const QStringList found{"C:\\a", "d:\\", "C:\\b"};
+    QTest::newRow("found in another case, not moved") << found << found << 1;
+}
+
+void RunTest::history()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, selected);
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    w.ComboBox1->addItems(before);
+    w.ComboBox1->setCurrentIndex(-1);
+    w.ComboBox1->setEditText(QStringLiteral("typed"));
+    w.ChangeFileAttr_goClick();
+    QCOMPARE(historyOf(w), after);
+    QCOMPARE(w.ComboBox1->currentIndex(), selected);
+    QCOMPARE(w.ComboBox1->currentText(), after.at(selected));  // as stored
+}
+
+QTEST_MAIN(RunTest)
+#include "RunTest.moc"

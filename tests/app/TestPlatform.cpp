@@ -1,0 +1,35 @@
+#include "TestPlatform.h"
+
+#include "platform/ErrorCodes.h"
+
+namespace stampwell::test {
+
+LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD)
+{
+    Config config;
+    const std::string table = "20 1 8:1 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+                              "30 20 8:17 / " + driveD + " rw,relatime shared:2 - ext4 /dev/vdb1 rw\n";
+    config.mountInfo = [table] { return table; };
+    config.byLabelFolder = "/nonexistent-by-label";
+    config.sysBlockFolder = "/nonexistent-sys-block";
+    config.startFolder = driveD;
+    return config;
+}
+
+TestPlatform::TestPlatform(const std::string& driveD) : LinuxPlatform(configFor(driveD)) {}
+
+int TestPlatform::readLastWrite(const std::string& name, FileTime& out)
+{
+    if (unreadable.count(name))
+        return syserr::SharingViolation;
+    return LinuxPlatform::readLastWrite(name, out);
+}
+
+int TestPlatform::enterFolder(const std::string& linuxPath)
+{
+    if (notReadyFolders.count(linuxPath))
+        return syserr::NotReady;
+    return LinuxPlatform::enterFolder(linuxPath);
+}
+
+}  // namespace stampwell::test

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/LinuxPlatform.h"
+
+namespace stampwell::test {
+
+// The real Linux layer over a made-up drive table: C: is "/", D: is the
+// test's own folder, where the program starts. Failures that file modes
+// cannot produce for root are injected by name.
+class TestPlatform : public LinuxPlatform {
+public:
+    explicit TestPlatform(const std::string& driveD);
+
+    std::set<std::string> unreadable;       // bare names whose date cannot be read
+    std::set<std::string> notReadyFolders;  // Linux folders that answer 21
+
+    int readLastWrite(const std::string& name, FileTime& out) override;
+
+protected:
+    int enterFolder(const std::string& linuxPath) override;
+
+private:
+    static Config configFor(const std::string& driveD);
+};
+
+}  // namespace stampwell::test

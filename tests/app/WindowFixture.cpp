@@ -1,0 +1,44 @@
+#include "WindowFixture.h"
+
+#include <unistd.h>
+
+#include "navigation/FileListBox.h"
+#include "navigation/UiGuard.h"
+
+namespace stampwell::test {
+
+WindowFixture::WindowFixture() : platform(folder.path())
+{
+    UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
+}
+
+WindowFixture::~WindowFixture()
+{
+    form.reset();
+    UiGuard::setHandler({});
+    (void)::chdir("/");
+}
+
+void WindowFixture::open()
+{
+    form = std::make_unique<TForm1>(platform);
+    form->FormActivate();
+}
+
+int WindowFixture::row(const std::string& name) const
+{
+    for (int i = 0; i < form->FileListBox1->count(); ++i)
+        if (form->FileListBox1->name(i) == name)
+            return i;
+    return -1;
+}
+
+std::vector<std::string> WindowFixture::rows() const
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < form->FileListBox1->count(); ++i)
+        out.push_back(form->FileListBox1->name(i));
+    return out;
+}
+
+}  // namespace stampwell::test

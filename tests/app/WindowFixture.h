@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestPlatform.h"
+#include "app/TForm1.h"
+#include "support/TempFolder.h"
+
+namespace stampwell::test {
+
+// One main window over its own temporary folder, which is drive D: and the
+// folder the program starts in. Errors that reach the default error handler
+// are collected instead of shown.
+struct WindowFixture {
+    WindowFixture();
+    ~WindowFixture();
+
+    TempFolder folder;
+    TestPlatform platform;
+    std::unique_ptr<TForm1> form;
+    std::vector<std::string> errors;
+
+    // Makes the window and reads the file list, as the first activation does.
+    void open();
+    // Row index of a bare name in the file list, -1 when it is not listed.
+    int row(const std::string& name) const;
+    std::vector<std::string> rows() const;
+};
+
+}  // namespace stampwell::test
