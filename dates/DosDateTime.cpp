@@ -1,0 +1,81 @@
+#include "dates/DosDateTime.h"
+
+namespace stampwell {
+
+namespace {
+
+constexpr std::int64_t SecondsPerDay = 86400;
+
+struct Fields {
+    int year, month, day, hour, minute, second;
+};
+
+Fields unpack(std::uint32_t packed)
+{
+    const std::uint32_t date = packed >> 16;
+    const std::uint32_t time = packed & 0xFFFFu;
+    return {static_cast<int>(date >> 9) + 1980,
+            static_cast<int>((date >> 5) & 15),
+            static_cast<int>(date & 31),
+            static_cast<int>(time >> 11),
+            static_cast<int>((time >> 5) & 63),
+            static_cast<int>(time & 31) * 2};
+}
+
+}  // namespace
+
+std::uint32_t DosDateTime::fields(int year, int month, int day, int hour, int minute, int second)
+{
+    const auto date = static_cast<std::uint32_t>(day) | (static_cast<std::uint32_t>(month) << 5)
+        | (static_cast<std::uint32_t>(year - 1980) << 9);
+    const auto time = (static_cast<std::uint32_t>(second) >> 1)
+        | (static_cast<std::uint32_t>(minute) << 5) | (static_cast<std::uint32_t>(hour) << 11);
+    return ((date & 0xFFFFu) << 16) | (time & 0xFFFFu);
+}
+
+std::uint32_t DosDateTime::pack(TDate value)
+{
+    SplitDate split;
+    if (!splitDate(value, split))
+        return 0;
+    const CivilDate date = civilDate(split.days);
+    // 2100..2107 fit the packed form but are never written.
+    if (date.year < 1980 || date.year > 2099)
+        return 0;
+    const TimeOfDay t = timeOfDay(split.milliseconds);
+    return fields(date.year, date.month, date.day, t.hour, t.minute, t.second);
+}
+
+TDate DosDateTime::decode(std::uint32_t packed)
+{
+    const Fields f = unpack(packed);
+    const TDate date = encodeDate(f.year, f.month, f.day);
+    const TDate time = encodeTime(f.hour, f.minute, f.second, 0);
+    return date + time;
+}
+
+bool DosDateTime::fromLocalSeconds(std::int64_t localSeconds, std::uint32_t& out)
+{
+    static const std::int64_t first = (dayNumber({1980, 1, 1}) - UnixEpochDay) * SecondsPerDay;
+    static const std::int64_t end = (dayNumber({2108, 1, 1}) - UnixEpochDay) * SecondsPerDay;
+    if (localSeconds < first || localSeconds >= end)
+        return false;
+    const std::int64_t days = localSeconds / SecondsPerDay;  // not negative here
+    const auto secondOfDay = static_cast<int>(localSeconds % SecondsPerDay);
+    const CivilDate date = civilDate(days + UnixEpochDay);
+    out = fields(date.year, date.month, date.day, secondOfDay / 3600, secondOfDay / 60 % 60,
+                 secondOfDay % 60);
+    return true;
+}
+
+bool DosDateTime::toLocalSeconds(std::uint32_t packed, std::int64_t& out)
+{
+    const Fields f = unpack(packed);
+    if (!isValidDate(f.year, f.month, f.day) || f.hour > 23 || f.minute > 59 || f.second > 59)
+        return false;
+    const std::int64_t days = dayNumber({f.year, f.month, f.day}) - UnixEpochDay;
+    out = days * SecondsPerDay + f.hour * 3600 + f.minute * 60 + f.second;
+    return true;
+}
+
+}  // namespace stampwell

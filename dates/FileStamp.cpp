@@ -1,0 +1,58 @@
+#include "dates/FileStamp.h"
+
+#include "dates/DateText.h"
+#include "dates/DosDateTime.h"
+
+#include <exception>
+
+namespace stampwell {
+
+std::uint32_t FileStamp::readPacked(Platform& platform, const std::string& fileName)
+{
+    FileTime utc;
+    if (platform.readLastWrite(fileName, utc) != 0)
+        return DosDateTime::FailureValue;
+    const std::int64_t local = platform.utcToLocal(utc.seconds);
+    std::uint32_t packed = 0;
+    if (!DosDateTime::fromLocalSeconds(local, packed))
+        return DosDateTime::FailureValue;
+    return packed;
+}
+
+std::string FileStamp::text(Platform& platform, const std::string& fileName,
+                            const RegionalSettings& settings)
+{
+    return DateText::format(DosDateTime::decode(readPacked(platform, fileName)), settings);
+}
+
+FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& fileName,
+                                        const RegionalSettings& settings)
+{
+    AddStart start;
+    start.value = DosDateTime::decode(readPacked(platform, fileName));
+    start.text = DateText::format(start.value, settings);
+    SplitDate split;
+    splitDate(start.value, split);
+    start.year = civilDate(split.days).year;
+    return start;
+}
+
+bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value)
+{
+    try {
+        const std::uint32_t packed = DosDateTime::pack(value);
+        std::int64_t local = 0;
+        if (!DosDateTime::toLocalSeconds(packed, local))
+            return false;  // outside 1980..2099: the file keeps its date
+        FileTime utc;
+        utc.seconds = platform.localToUtc(local);
+        utc.nanoseconds = 0;
+        return platform.writeLastWrite(fileName, utc) == 0;
+    } catch (const std::exception&) {
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace stampwell

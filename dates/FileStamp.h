@@ -1,1 +1,47 @@
 #pragma once
+
+#include "dates/RegionalSettings.h"
+#include "dates/TDate.h"
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <string>
+
+namespace stampwell {
+
+// Reading a file's last-write date as the packed DOS form and as text, and
+// the start value of the "Add" mode. File names are bare names resolved
+// against the current folder.
+class FileStamp {
+public:
+    // The file's last-write time in local time, packed; the failure value
+    // when the file cannot be opened or its time lies outside 1980..2107.
+    static std::uint32_t readPacked(Platform& platform, const std::string& fileName);
+
+    // The date box text of the file's last-write time (to the even second).
+    // Raises "Invalid argument to date encode" when the date cannot be read.
+    static std::string text(Platform& platform, const std::string& fileName,
+                            const RegionalSettings& settings);
+
+    struct AddStart {
+        std::string text;  // what the date box shows
+        TDate value = 0;   // the file's date and time, exactly
+        int year = 0;      // its year: the reference year for reading the text back
+    };
+
+    // The "Add" mode's start: the file's date text together with the value
+    // it stands for and its year, so that DateParse::parse(text, settings,
+    // year) gives the value back even where the text has two-digit years.
+    // Raises "Invalid argument to date encode" when the date cannot be read.
+    static AddStart addStart(Platform& platform, const std::string& fileName,
+                             const RegionalSettings& settings);
+};
+
+// Sets the file's last-write time to a local date and time at the two-second
+// step, leaving its other times alone. True only when the time was written:
+// false when the value lies outside the years 1980..2099, when the file
+// cannot be opened for writing (read-only among them) or the write is
+// refused. Never raises.
+bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value);
+
+}  // namespace stampwell

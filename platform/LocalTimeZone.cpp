@@ -1,0 +1,65 @@
+#include "platform/LocalTimeZone.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ctime>
+#include <limits>
+
+namespace stampwell {
+
+namespace {
+
+std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
+{
+    if (utcSeconds < std::numeric_limits<time_t>::min()
+        || utcSeconds > std::numeric_limits<time_t>::max())
+        return 0;
+    const auto t = static_cast<time_t>(utcSeconds);
+    struct tm parts {};
+    if (!localtime_r(&t, &parts))
+        return 0;
+    return parts.tm_gmtoff;
+}
+
+}  // namespace
+
+std::int64_t LocalTimeZone::offsetAt(std::int64_t utcSeconds)
+{
+    tzset();
+    return offsetWithoutReload(utcSeconds);
+}
+
+std::int64_t LocalTimeZone::utcToLocal(std::int64_t utcSeconds)
+{
+    return utcSeconds + offsetAt(utcSeconds);
+}
+
+std::int64_t LocalTimeZone::localToUtc(std::int64_t localSeconds)
+{
+    tzset();
+    // Offsets lie within a day of UTC, so the offsets in force a day either
+    // side of the wall-clock value, taken as an instant, include every offset
+    // that could apply to it.
+    constexpr std::int64_t day = 86400;
+    const std::int64_t candidates[3] = {offsetWithoutReload(localSeconds - day),
+                                        offsetWithoutReload(localSeconds),
+                                        offsetWithoutReload(localSeconds + day)};
+    bool found = false;
+    std::int64_t best = 0;
+    for (const std::int64_t offset : candidates) {
+        const std::int64_t utc = localSeconds - offset;
+        if (offsetWithoutReload(utc) != offset)
+            continue;
+        if (!found || utc < best)  // a repeated time takes its first occurrence
+            best = utc;
+        found = true;
+    }
+    if (found)
+        return best;
+    // In a gap: the offset in force before it, which is the one at the
+    // earliest instant the time could stand for.
+    const std::int64_t largest = *std::max_element(std::begin(candidates), std::end(candidates));
+    return localSeconds - offsetWithoutReload(localSeconds - largest);
+}
+
+}  // namespace stampwell

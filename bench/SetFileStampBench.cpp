@@ -1,0 +1,182 @@
+// Sets the date of many files in one folder through SetFileStamp, the way a
+// "Go !" run does, and beside it with touch -m over the same files.
+//
+//   bench_set_file_stamp [file-count]      (default 100000)
+//
+// Creates the files in a fresh temporary folder, makes it the current folder
+// (as the program does, so bare names are used), prints one table and
+// removes the folder again.
+
+#include "platform/LinuxPlatform.h"
+
+#include "dates/FileStamp.h"
+#include "dates/NewDate.h"
+#include "dates/TDate.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace stampwell;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_set_file_stamp: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+std::string fileName(long i)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "file%06ld.dat", i);
+    return buffer;
+}
+
+// Local wall-clock seconds of a file's modification time.
+long long localMtime(const std::string& name)
+{
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0)
+        fail("stat " + name);
+    struct tm parts {};
+    localtime_r(&st.st_mtim.tv_sec, &parts);
+    return static_cast<long long>(st.st_mtim.tv_sec) + parts.tm_gmtoff;
+}
+
+long long wall(int y, int mo, int d, int h, int mi, int s)
+{
+    struct tm t {};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    return timegm(&t);
+}
+
+void printRow(const char* method, long files, double seconds, long failures)
+{
+    std::printf("%-34s %9ld %10.3f %14.0f %9ld\n", method, files, seconds,
+                seconds > 0 ? files / seconds : 0.0, failures);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long count = 100000;
+    if (argc > 1) {
+        char* end = nullptr;
+        count = std::strtol(argv[1], &end, 10);
+        if (!end || *end != '\0' || count <= 0) {
+            std::fprintf(stderr, "usage: %s [file-count]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-bench-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        fail("mkdtemp");
+    if (::chdir(folder.c_str()) != 0)
+        fail("chdir " + folder);
+
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    const auto createStart = Clock::now();
+    for (long i = 0; i < count; ++i) {
+        names.push_back(fileName(i));
+        const int fd = ::open(names.back().c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fail("create " + names.back());
+        ::close(fd);
+    }
+    const double createSeconds = secondsSince(createStart);
+
+    // The absolute mode of a run: calendar 2021-06-01, spin edits 10:00:00.
+    // Two rounds, alternating, so neither method gains from going second.
+    LinuxPlatform platform;
+    const TDate value = NewDate::absolute(encodeDate(2021, 6, 1), 10, 0, 0);
+    const long long wanted = wall(2021, 6, 1, 10, 0, 0);
+    auto moveAway = [&names] {
+        for (const std::string& name : names) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+            ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+        }
+    };
+    auto arrived = [&names, wanted] {
+        return localMtime(names.front()) == wanted && localMtime(names[names.size() / 2]) == wanted
+            && localMtime(names.back()) == wanted;
+    };
+
+    struct Row {
+        std::string method;
+        double seconds;
+        long failures;
+    };
+    std::vector<Row> rows;
+    for (int round = 1; round <= 2; ++round) {
+        moveAway();
+        long stampFailures = 0;
+        const auto stampStart = Clock::now();
+        for (const std::string& name : names)
+            if (!SetFileStamp(platform, name, value))
+                ++stampFailures;
+        const double stampSeconds = secondsSince(stampStart);
+        if (!arrived())
+            ++stampFailures;
+        rows.push_back({"SetFileStamp, round " + std::to_string(round), stampSeconds, stampFailures});
+
+        moveAway();
+        long touchFailures = 0;
+        const auto touchStart = Clock::now();
+        FILE* pipe = ::popen("xargs -0 touch -m -d '2021-06-01 10:00:00' --", "w");
+        if (!pipe)
+            fail("popen xargs");
+        for (const std::string& name : names)
+            std::fwrite(name.c_str(), 1, name.size() + 1, pipe);  // with its NUL
+        if (::pclose(pipe) != 0)
+            ++touchFailures;
+        const double touchSeconds = secondsSince(touchStart);
+        if (!arrived())
+            ++touchFailures;
+        rows.push_back({"touch -m via xargs -0, round " + std::to_string(round), touchSeconds,
+                        touchFailures});
+    }
+
+    const auto removeStart = Clock::now();
+    for (const std::string& name : names)
+        ::unlink(name.c_str());
+    const double removeSeconds = secondsSince(removeStart);
+    if (::chdir("/") != 0 || ::rmdir(folder.c_str()) != 0)
+        fail("rmdir " + folder);
+
+    std::printf("%ld files in %s (created in %.3f s, removed in %.3f s)\n\n", count,
+                folder.c_str(), createSeconds, removeSeconds);
+    std::printf("%-34s %9s %10s %14s %9s\n", "method", "files", "seconds", "files/second",
+                "failures");
+    long failures = 0;
+    for (const Row& row : rows) {
+        printRow(row.method.c_str(), count, row.seconds, row.failures);
+        failures += row.failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
