@@ -1,0 +1,30 @@
+#include "names/CaseRename.h"
+
+#include "names/CaseForms.h"
+#include "platform/ErrorCodes.h"
+#include "platform/Platform.h"
+
+namespace stampwell {
+
+std::optional<std::string> CaseRename::newName(int caseChoice, const std::string& name)
+{
+    switch (caseChoice) {
+    case LowerCase: return CaseForms::lowerCase(name);
+    case UpperCase: return CaseForms::upperCase(name);
+    case CamelCase: return CaseForms::CamelCaseName(name);
+    default: return std::nullopt;
+    }
+}
+
+bool CaseRename::RenameByCase(Platform& platform, int caseChoice, const std::string& name)
+{
+    const std::optional<std::string> target = newName(caseChoice, name);
+    // A name of blanks only has an empty CamelCase form: no file can take it.
+    if (!target || target->empty())
+        return false;
+    // An unchanged name still goes to the platform, which then only checks
+    // that the file is there.
+    return platform.renameNoReplace(name, *target) == syserr::Success;
+}
+
+}  // namespace stampwell

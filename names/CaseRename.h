@@ -1,1 +1,30 @@
 #pragma once
+
+#include <optional>
+#include <string>
+
+namespace stampwell {
+
+class Platform;
+
+// Renames a file of the current folder to one of its case forms.
+class CaseRename {
+public:
+    // Case choices, as the item index of the "File Name Case" group.
+    static constexpr int NoChoice = -1;
+    static constexpr int LowerCase = 0;
+    static constexpr int UpperCase = 1;
+    static constexpr int CamelCase = 2;
+
+    // The name the choice gives, or nothing when no form is chosen.
+    static std::optional<std::string> newName(int caseChoice, const std::string& name);
+
+    // Renames the bare file name to its chosen case form within the current
+    // folder, never replacing another file. True when the file now has the
+    // new name (a name already in that form counts, as long as the file is
+    // there); false when no form is chosen or the rename fails. A failure
+    // leaves every file as it was and raises nothing.
+    static bool RenameByCase(Platform& platform, int caseChoice, const std::string& name);
+};
+
+}  // namespace stampwell

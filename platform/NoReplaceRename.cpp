@@ -1,0 +1,240 @@
+#include "platform/NoReplaceRename.h"
+
+#include "platform/ErrorCodes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace stampwell {
+
+namespace {
+
+using Method = NoReplaceRename::Method;
+
+// A way that this file system cannot do; the next one is tried.
+constexpr int NotHere = -1;
+
+#ifdef RENAME_NOREPLACE
+constexpr unsigned NoReplaceFlag = RENAME_NOREPLACE;
+#else
+constexpr unsigned NoReplaceFlag = 1u << 0;
+#endif
+
+bool isValidName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\0') == std::string::npos;
+}
+
+bool differsInAsciiCaseOnly(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a == b)
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// Entries are looked at as they are: a link is never followed.
+int statName(const std::string& name, struct stat& st)
+{
+    return ::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the current folder has an entry spelled exactly so.
+bool folderListsExactly(const std::string& name)
+{
+    DIR* dir = ::opendir(".");
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (name == entry->d_name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Whether a new name that differs only in case reaches the old name's file,
+// as on a case-insensitive volume.
+bool reachesSameFile(const std::string& oldName, const std::string& newName)
+{
+    struct stat a {};
+    struct stat b {};
+    if (statName(oldName, a) != 0 || statName(newName, b) != 0 || a.st_dev != b.st_dev)
+        return false;
+    if (a.st_ino == b.st_ino)
+        return true;
+    // Some user-space file systems number inodes by path, so one file seen
+    // under two spellings shows two numbers. Then the listing decides: the
+    // new spelling reaches the file only through the volume's case folding
+    // when no entry is spelled that way.
+    if ((a.st_mode & S_IFMT) != (b.st_mode & S_IFMT) || a.st_size != b.st_size
+        || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
+        return false;
+    return folderListsExactly(oldName) && !folderListsExactly(newName);
+}
+
+int moveAtomic(const std::string& oldName, const std::string& newName)
+{
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), NoReplaceFlag) == 0)
+        return 0;
+    const int e = errno;
+#else
+    const int e = ENOSYS;
+#endif
+    // EINVAL also comes for a name the volume cannot store; the next way
+    // then meets the same refusal.
+    return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP ? NotHere : e;
+}
+
+// link() fails when the new name is taken, so no file is ever replaced.
+int moveByLink(const std::string& oldName, const std::string& newName)
+{
+    struct stat source {};
+    if (const int e = statName(oldName, source))
+        return e;
+    if (S_ISDIR(source.st_mode))
+        return NotHere;
+    if (::linkat(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), 0) != 0) {
+        const int e = errno;
+        return e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK ? NotHere : e;
+    }
+    if (::unlinkat(AT_FDCWD, oldName.c_str(), 0) == 0)
+        return 0;
+    const int e = errno;
+    // The file now has both names: take back the one just made.
+    struct stat made {};
+    if (statName(newName, made) == 0 && sameInode(made, source))
+        ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+    return e;
+}
+
+// Last way, for file systems with neither of the above (FAT through FUSE).
+// Creating the new name exclusively proves it free and storable before the
+// old name is touched; the rename then replaces only that empty placeholder.
+// No check can be atomic here: a program that writes into the placeholder
+// in the moment before the rename would lose what it wrote.
+int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
+{
+    struct stat source {};
+    if (const int e = statName(oldName, source))
+        return e;
+    const bool folder = S_ISDIR(source.st_mode);
+    struct stat holder {};
+    if (folder) {
+        // A folder can only replace a folder; rmdir never removes a full one.
+        if (::mkdirat(AT_FDCWD, newName.c_str(), 0700) != 0)
+            return errno;
+    } else {
+        const int fd = ::openat(AT_FDCWD, newName.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        const int known = ::fstat(fd, &holder) == 0 ? 0 : errno;
+        ::close(fd);
+        if (known != 0) {
+            ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+            return known;
+        }
+    }
+    if (::renameat(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str()) == 0)
+        return 0;
+    const int e = errno;
+    if (folder) {
+        ::unlinkat(AT_FDCWD, newName.c_str(), AT_REMOVEDIR);
+    } else {
+        // Removed only while it is still the empty file made above.
+        struct stat now {};
+        if (statName(newName, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode)
+            && now.st_size == 0)
+            ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+    }
+    return e;
+}
+
+// 0 or an errno value.
+int moveName(Method first, const std::string& oldName, const std::string& newName)
+{
+    if (first == Method::Atomic) {
+        const int r = moveAtomic(oldName, newName);
+        if (r != NotHere)
+            return r;
+    }
+    if (first != Method::Placeholder) {
+        const int r = moveByLink(oldName, newName);
+        if (r != NotHere)
+            return r;
+    }
+    return moveOverPlaceholder(oldName, newName);
+}
+
+std::string temporaryName()
+{
+    std::random_device device;
+    const unsigned long long bits = (static_cast<unsigned long long>(device()) << 32) | device();
+    char text[32];
+    std::snprintf(text, sizeof text, ".stampwell-%012llx", bits & 0xffffffffffffULL);
+    return text;
+}
+
+// A case-insensitive volume takes the new spelling as the name already in
+// use, so the file goes through a free temporary name; each step is a move
+// that never replaces. The file is put back under its old name when the
+// second step fails.
+int changeCase(Method first, const std::string& oldName, const std::string& newName)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string temporary = temporaryName();
+        const int away = moveName(first, oldName, temporary);
+        if (away == EEXIST)
+            continue;
+        if (away != 0)
+            return away;
+        const int done = moveName(first, temporary, newName);
+        if (done != 0)
+            moveName(first, temporary, oldName);
+        return done;
+    }
+    return EEXIST;
+}
+
+}  // namespace
+
+int NoReplaceRename::rename(const std::string& oldName, const std::string& newName)
+{
+    return renameFrom(Method::Atomic, oldName, newName);
+}
+
+int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const std::string& newName)
+{
+    if (!isValidName(oldName) || !isValidName(newName))
+        return syserr::InvalidName;
+    if (oldName == newName) {
+        struct stat st {};
+        return systemErrorFromErrno(statName(oldName, st));
+    }
+    int e = moveName(first, oldName, newName);
+    if (e == EEXIST && differsInAsciiCaseOnly(oldName, newName) && reachesSameFile(oldName, newName))
+        e = changeCase(first, oldName, newName);
+    return systemErrorFromErrno(e);
+}
+
+}  // namespace stampwell

@@ -1,1 +1,33 @@
 #pragma once
+
+#include <string>
+
+namespace stampwell {
+
+// Renames within the process's current folder without ever replacing
+// another file, and gives the outcome as a Windows system error code.
+class NoReplaceRename {
+public:
+    // 0 on success, 80 when another file or folder has the new name, 2 when
+    // there is no file of the old name, 123 for a name no file can have (empty,
+    // ".", "..", or holding "/" or a NUL byte). Names are bytes and are never
+    // re-encoded; "\" is an ordinary byte of a name. A new name that differs
+    // from the old one only in ASCII case and that the volume resolves to
+    // the same file (a case-insensitive volume) changes the stored case. The
+    // old name itself succeeds, changing nothing, when the file is there.
+    static int rename(const std::string& oldName, const std::string& newName);
+
+    // How a name is moved, in the order the ways are tried; a later way is
+    // used only where the file system cannot do the earlier ones.
+    enum class Method {
+        Atomic,      // one rename that the kernel refuses when the name is taken
+        Link,        // a hard link under the new name, then the old name removed
+        Placeholder, // the new name taken by an empty file, then renamed over
+    };
+
+    // rename(), starting with the given way; lets every way be exercised on
+    // any file system.
+    static int renameFrom(Method first, const std::string& oldName, const std::string& newName);
+};
+
+}  // namespace stampwell

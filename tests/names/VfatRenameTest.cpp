@@ -1,0 +1,96 @@
+#include "names/CaseRename.h"
+#include "platform/NoReplaceRename.h"
+
+#include "FolderContents.h"
+#include "RenameOnlyPlatform.h"
+#include "VfatVolume.h"
+#include "WorkingFolder.h"
+#include "platform/ErrorCodes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace stampwell {
+namespace {
+
+using test::FolderContents;
+
+// Runs inside the root of a FAT volume, which ignores the case of names.
+class VfatRenameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!volume.mounted())
+            GTEST_SKIP() << "no FAT volume through FUSE here (" << volume.problem()
+                         << "); the rename logic is covered on the case-sensitive folder";
+        inside.emplace(volume.root());
+    }
+
+    // What the image holds once the volume is mounted afresh.
+    FolderContents::Entries storedEntries()
+    {
+        inside.reset();
+        if (!volume.remount())
+            throw std::runtime_error("remount failed: " + volume.problem());
+        inside.emplace(volume.root());
+        return FolderContents::read(volume.root());
+    }
+
+    // Declared in this order so that the process leaves the volume before it
+    // is unmounted, and it is unmounted before the folder goes.
+    test::TempFolder folder;
+    test::VfatVolume volume{folder.path()};
+    std::optional<test::WorkingFolder> inside;
+};
+
+TEST_F(VfatRenameTest, AChangeOfCaseAloneIsStored)
+{
+    FolderContents::write(volume.root(),
+        {{"README.TXT", "read me"}, {"notes.txt", "notes"}, {"MY SONG TITLE.MP3", "song"}});
+    test::RenameOnlyPlatform platform;
+    EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::LowerCase, "README.TXT"));
+    EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::UpperCase, "notes.txt"));
+    EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, "MY SONG TITLE.MP3"));
+
+    const FolderContents::Entries expected = {
+        {"readme.txt", "read me"}, {"NOTES.TXT", "notes"}, {"My sonG title.MP3", "song"}};
+    EXPECT_EQ(FolderContents::read(volume.root()), expected);
+    EXPECT_EQ(storedEntries(), expected);
+}
+
+TEST_F(VfatRenameTest, ARenameOntoAnotherFileFails)
+{
+    const FolderContents::Entries files = {{"README.TXT", "read me"}, {"OTHER.TXT", "other"}};
+    FolderContents::write(volume.root(), files);
+    EXPECT_EQ(NoReplaceRename::rename("OTHER.TXT", "readme.txt"), syserr::FileExists);
+    EXPECT_EQ(NoReplaceRename::rename("OTHER.TXT", "README.TXT"), syserr::FileExists);
+    EXPECT_EQ(FolderContents::read(volume.root()), files);
+    EXPECT_EQ(storedEntries(), files);
+}
+
+// This file system drops the file when asked to rename it to a name it cannot
+// store, so such a name must be refused before the file is touched.
+TEST_F(VfatRenameTest, ANameTheVolumeCannotStoreKeepsTheFile)
+{
+    const FolderContents::Entries files = {{"KEEP.TXT", "kept"}};
+    FolderContents::write(volume.root(), files);
+    for (const std::string newName : {"keep\\me.txt", "k\xC3\xA9" "ep.txt", "ke:ep.txt"}) {
+        EXPECT_NE(NoReplaceRename::rename("KEEP.TXT", newName), syserr::Success) << newName;
+        EXPECT_EQ(FolderContents::read(volume.root()), files) << newName;
+    }
+    EXPECT_EQ(storedEntries(), files);
+}
+
+TEST_F(VfatRenameTest, AMissingFileFails)
+{
+    FolderContents::write(volume.root(), {{"OTHER.TXT", "other"}});
+    EXPECT_EQ(NoReplaceRename::rename("GONE.TXT", "gone.txt"), syserr::FileNotFound);
+    EXPECT_EQ(NoReplaceRename::rename("GONE.TXT", "new.txt"), syserr::FileNotFound);
+    EXPECT_EQ(FolderContents::read(volume.root()), (FolderContents::Entries{{"OTHER.TXT", "other"}}));
+}
+
+}  // namespace
+}  // namespace stampwell
