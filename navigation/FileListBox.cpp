@@ -7,6 +7,7 @@
 #include "navigation/FileListModel.h"
 #include "navigation/FileRows.h"
 #include "navigation/ListRowDelegate.h"
+#include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
 
 namespace stampwell {
@@ -130,6 +131,16 @@ void FileListBox::currentChanged(const QModelIndex& current, const QModelIndex& 
     QListView::currentChanged(current, previous);
     if (!filling_ && (current.isValid() ? current.row() : -1) != lastReported_)
         notifyChange();
+}
+
+void FileListBox::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    // The list reads its folder when it first appears on the screen.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        UiGuard::run([this] { update(); });
+    }
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event)

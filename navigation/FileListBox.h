@@ -45,6 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void notifyChange();
@@ -54,6 +55,7 @@ private:
     std::string folder_;
     int lastReported_ = -1;
     bool filling_ = false;
+    bool shownOnce_ = false;
 };
 
 }  // namespace stampwell
