@@ -53,6 +53,10 @@ private slots:
     void spinEditConfining();
     void addModeSwitch();
     void updateFailureKeepsRows();
+    void drivePickMovesTheFolderList();
+    void drivePickThatFailsIsReported();
+    void pathBoxNavigation_data();
+    void pathBoxNavigation();
 };
 
 void MainWindowTest::frame()
@@ -489,6 +493,76 @@ void MainWindowTest::updateFailureKeepsRows()
     QCOMPARE(raised, QStringLiteral("I/O error 21"));
     QCOMPARE(f.rows(), std::vector<std::string>{"a.txt"});
     QVERIFY(w.FileListBox1->isSelected(0));
+}
+
+void MainWindowTest::drivePickMovesTheFolderList()
+{
+    WindowFixture f;
+    f.second.makeFile("on-e.txt");
+    f.open();
+    TForm1& w = *f.form;
+    const int e = w.DriveComboBox1->findText(QStringLiteral("e:"), Qt::MatchStartsWith);
+    QVERIFY(e >= 0);
+    w.DriveComboBox1->setCurrentIndex(e);
+    emit w.DriveComboBox1->activated(e);  // as a pick by the user
+    QVERIFY(f.errors.empty());
+    QCOMPARE(w.DriveComboBox1->drive(), 'e');
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("E:\\"));
+    QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("E:\\"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"on-e.txt"});
+}
+
+void MainWindowTest::drivePickThatFailsIsReported()
+{
+    WindowFixture f;
+    f.folder.makeFile("on-d.txt");
+    f.platform.notReadyFolders.insert(f.second.path());
+    f.open();
+    TForm1& w = *f.form;
+    w.DirectoryListBox1Change();
+    const int e = w.DriveComboBox1->findText(QStringLiteral("e:"), Qt::MatchStartsWith);
+    w.DriveComboBox1->setCurrentIndex(e);
+    emit w.DriveComboBox1->activated(e);
+    QCOMPARE(f.errors, std::vector<std::string>{"I/O error 21"});
+    QCOMPARE(w.DriveComboBox1->currentIndex(), e);  // keeps showing the picked drive
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
+    QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"on-d.txt"});
+}
+
+void MainWindowTest::pathBoxNavigation_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "D:\\" << "";
+    QTest::newRow("one character") << "E" << "D:\\" << "E";
+    QTest::newRow("relative") << "Photos" << "D:\\" << "Photos";
+    QTest::newRow("one leading backslash") << "\\Photos" << "D:\\" << "\\Photos";
+    QTest::newRow("folder on this drive") << "D:\\Photos\\" << "D:\\Photos" << "D:\\Photos";
+    QTest::newRow("missing folder on this drive") << "D:\\Nope" << "D:\\" << "D:\\Nope";
+    QTest::newRow("folder on another drive") << "e:\\Scans" << "E:\\Scans" << "E:\\Scans";
+    QTest::newRow("missing folder on another drive") << "E:\\Nope" << "E:\\" << "E:\\";
+    QTest::newRow("drive alone") << "E:" << "E:\\" << "E:\\";
+    QTest::newRow("network path") << "\\\\server\\share" << "D:\\" << "\\\\server\\share";
+}
+
+void MainWindowTest::pathBoxNavigation()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    f.folder.makeFolder("Photos");
+    f.second.makeFolder("Scans");
+    f.open();
+    TForm1& w = *f.form;
+    w.ComboBox1->setEditText(typed);
+    w.ComboBox1Change();
+    QVERIFY(f.errors.empty());
+    QCOMPARE(QString::fromStdString(w.DirectoryListBox1->currentFolder()), folder);
+    QCOMPARE(QString::fromStdString(w.FileListBox1->folder()), folder);
+    QCOMPARE(w.ComboBox1->currentText(), shown);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -4,11 +4,13 @@
 
 namespace stampwell::test {
 
-LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD)
+LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const std::string& driveE)
 {
     Config config;
-    const std::string table = "20 1 8:1 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
-                              "30 20 8:17 / " + driveD + " rw,relatime shared:2 - ext4 /dev/vdb1 rw\n";
+    std::string table = "20 1 8:1 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+                        "30 20 8:17 / " + driveD + " rw,relatime shared:2 - ext4 /dev/vdb1 rw\n";
+    if (!driveE.empty())
+        table += "31 20 8:33 / " + driveE + " rw,relatime shared:3 - ext4 /dev/vdc1 rw\n";
     config.mountInfo = [table] { return table; };
     config.byLabelFolder = "/nonexistent-by-label";
     config.sysBlockFolder = "/nonexistent-sys-block";
@@ -16,7 +18,10 @@ LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD)
     return config;
 }
 
-TestPlatform::TestPlatform(const std::string& driveD) : LinuxPlatform(configFor(driveD)) {}
+TestPlatform::TestPlatform(const std::string& driveD, const std::string& driveE)
+    : LinuxPlatform(configFor(driveD, driveE))
+{
+}
 
 int TestPlatform::readLastWrite(const std::string& name, FileTime& out)
 {

@@ -12,7 +12,8 @@ namespace stampwell::test {
 // cannot produce for root are injected by name.
 class TestPlatform : public LinuxPlatform {
 public:
-    explicit TestPlatform(const std::string& driveD);
+    // driveE, when given, becomes drive E:.
+    explicit TestPlatform(const std::string& driveD, const std::string& driveE = {});
 
     std::set<std::string> unreadable;       // bare names whose date cannot be read
     std::set<std::string> notReadyFolders;  // Linux folders that answer 21
@@ -23,7 +24,7 @@ protected:
     int enterFolder(const std::string& linuxPath) override;
 
 private:
-    static Config configFor(const std::string& driveD);
+    static Config configFor(const std::string& driveD, const std::string& driveE);
 };
 
 }  // namespace stampwell::test

@@ -7,7 +7,7 @@
 
 namespace stampwell::test {
 
-WindowFixture::WindowFixture() : platform(folder.path())
+WindowFixture::WindowFixture() : platform(folder.path(), second.path())
 {
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }

@@ -18,6 +18,7 @@ struct WindowFixture {
     ~WindowFixture();
 
     TempFolder folder;
+    TempFolder second;  // drive E:
     TestPlatform platform;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> errors;
