@@ -109,7 +109,9 @@ void FileListBox::update()
 
 void FileListBox::setFolder(const std::string& path)
 {
-    if (FileRows::equalIgnoringCase(path, folder_))
+    // Where names are case-sensitive, "Photos" and "photos" are two folders.
+    const bool caseSensitive = platform_.volumeFlags(folder_).caseSensitive;
+    if (caseSensitive ? path == folder_ : FileRows::equalIgnoringCase(path, folder_))
         return;
     // A relative path counts from the old folder, when it still exists.
     platform_.setCurrentFolder(folder_);

@@ -54,6 +54,7 @@ private slots:
     void addModeSwitch();
     void updateFailureKeepsRows();
     void drivePickMovesTheFolderList();
+    void foldersDifferingInCaseOnly();
     void drivePickThatFailsIsReported();
     void pathBoxNavigation_data();
     void pathBoxNavigation();
@@ -563,6 +564,25 @@ void MainWindowTest::pathBoxNavigation()
     QCOMPARE(QString::fromStdString(w.DirectoryListBox1->currentFolder()), folder);
     QCOMPARE(QString::fromStdString(w.FileListBox1->folder()), folder);
     QCOMPARE(w.ComboBox1->currentText(), shown);
+}
+
+void MainWindowTest::foldersDifferingInCaseOnly()
+{
+    // On a case-sensitive volume these are two folders, and the file list
+    // must follow the folder list from one to the other.
+    WindowFixture f;
+    f.folder.makeFolder("photos");
+    f.folder.makeFolder("Photos");
+    f.folder.makeFile("photos/lower.jpg");
+    f.folder.makeFile("Photos/upper.jpg");
+    f.open();
+    TForm1& w = *f.form;
+    w.DirectoryListBox1->setFolder("D:\\photos");
+    QCOMPARE(f.rows(), std::vector<std::string>{"lower.jpg"});
+    w.DirectoryListBox1->setFolder("D:\\Photos");
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\Photos"));
+    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\Photos"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"upper.jpg"});
 }
 
 QTEST_MAIN(MainWindowTest)
