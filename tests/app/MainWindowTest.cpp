@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 
 #include "WindowFixture.h"
+#include "app/DefaultErrorHandler.h"
 #include "app/MonthCalendar.h"
 #include "app/RadioGroup.h"
 #include "app/SpinEdit.h"
@@ -55,6 +58,9 @@ private slots:
     void updateFailureKeepsRows();
     void drivePickMovesTheFolderList();
     void foldersDifferingInCaseOnly();
+    void errorBox_data();
+    void errorBox();
+    void exitCloses();
     void drivePickThatFailsIsReported();
     void pathBoxNavigation_data();
     void pathBoxNavigation();
@@ -583,6 +589,52 @@ void MainWindowTest::foldersDifferingInCaseOnly()
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\Photos"));
     QCOMPARE(w.FileListBox1->folder(), std::string("D:\\Photos"));
     QCOMPARE(f.rows(), std::vector<std::string>{"upper.jpg"});
+}
+
+void MainWindowTest::errorBox_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dot appended") << "I/O error 21" << "I/O error 21.";
+    QTest::newRow("ends with a dot") << "Done." << "Done.";
+    QTest::newRow("ends with a bracket") << "(21)" << "(21)";
+}
+
+void MainWindowTest::errorBox()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        modal = box->windowModality() == Qt::ApplicationModal;
+        box->accept();
+    });
+    DefaultErrorHandler::show(message.toStdString());
+    QCOMPARE(title, QStringLiteral("Stampwell"));
+    QCOMPARE(text, shown);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(modal);
+}
+
+void MainWindowTest::exitCloses()
+{
+    WindowFixture f;
+    f.open();
+    f.form->show();
+    QVERIFY(f.form->isVisible());
+    f.form->Exit1->trigger();
+    QVERIFY(!f.form->isVisible());
+    QVERIFY(f.errors.empty());
 }
 
 QTEST_MAIN(MainWindowTest)
