@@ -57,6 +57,7 @@ private slots:
     void selectedWithoutSelection();
     void addModeStopsAtUnreadableFile();
     void datePassThenNamePass();
+    void addModeKeepsTheCenturyOfShortYears();
     void namePassIgnoresRowsChangedByIt();
     void noCaseChosenRenamesNothing();
     void setDateAndTimeShortcut();
@@ -148,6 +149,33 @@ void RunTest::addModeStopsAtUnreadableFile()
         QVERIFY(w.FileListBox1->isSelected(i));
     // The date box holds the last text put there: a.txt's old date.
     QCOMPARE(w.Edit1->text(), QStringLiteral("1/1/10"));
+}
+
+void RunTest::addModeKeepsTheCenturyOfShortYears()
+{
+    // A German-style short date writes the year with two digits; the file's
+    // own date must still be the start of the addition.
+    WindowFixture f;
+    LocaleTimeFormats german;
+    german.cLocale = false;
+    german.dateFormat = "%d.%m.%y";
+    german.timeFormat = "%H:%M:%S";
+    german.timeFormatAmPm = "%I:%M:%S %p";
+    f.platform.locale = german;
+    constexpr long long June3rd1985 = 486648000;  // 1985-06-03 12:00:00 UTC
+    f.folder.makeFile("old.txt");
+    f.folder.setMtime("old.txt", June3rd1985);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.Edit1->text(), QStringLiteral("03.06.85 12:00:00"));
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_DaysToAdd->setValue(2);
+    w.SE_Hours->setValue(1);
+    w.ChangeFileAttr_goClick();
+    QVERIFY(f.errors.empty());
+    QCOMPARE(f.folder.mtime("old.txt"), June3rd1985 + 2 * Day + 3600);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("05.06.85 13:00:00"));
 }
 
 void RunTest::datePassThenNamePass()

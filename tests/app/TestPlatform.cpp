@@ -30,6 +30,11 @@ int TestPlatform::readLastWrite(const std::string& name, FileTime& out)
     return LinuxPlatform::readLastWrite(name, out);
 }
 
+LocaleTimeFormats TestPlatform::localeTimeFormats()
+{
+    return locale ? *locale : LinuxPlatform::localeTimeFormats();
+}
+
 int TestPlatform::enterFolder(const std::string& linuxPath)
 {
     if (notReadyFolders.count(linuxPath))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,7 +19,10 @@ public:
     std::set<std::string> unreadable;       // bare names whose date cannot be read
     std::set<std::string> notReadyFolders;  // Linux folders that answer 21
 
+    std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
+
     int readLastWrite(const std::string& name, FileTime& out) override;
+    LocaleTimeFormats localeTimeFormats() override;
 
 protected:
     int enterFolder(const std::string& linuxPath) override;
