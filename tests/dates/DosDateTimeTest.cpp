@@ -1,31 +1,21 @@
 #include "dates/DosDateTime.h"
 
+#include "WallClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 
 namespace stampwell {
 namespace {
 
+using test::wallSeconds;
+
 TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
     return encodeDate(y, mo, d) + encodeTime(h, mi, s, ms);
-}
-
-// Seconds of a wall-clock time counted like Unix seconds, from libc.
-std::int64_t wallSeconds(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    struct tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return timegm(&t);
 }
 
 struct PackCase {

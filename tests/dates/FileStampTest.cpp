@@ -7,11 +7,11 @@
 #include "ScopedCurrentFolder.h"
 #include "ScopedTimeZone.h"
 #include "SystemTimesPlatform.h"
+#include "WallClock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 #include <fcntl.h>
 #include <stdexcept>
@@ -24,22 +24,11 @@ using test::ScopedCurrentFolder;
 using test::ScopedTimeZone;
 using test::SystemTimesPlatform;
 using test::TempFolder;
+using test::wallSeconds;
 
 TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return encodeDate(y, mo, d) + encodeTime(h, mi, s, 0);
-}
-
-std::int64_t wall(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    struct tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return timegm(&t);
 }
 
 RegionalSettings german()
@@ -121,11 +110,11 @@ void expectDateError(const std::function<void()>& f)
 
 TEST_F(FileStampTest, ShowsTheDateAtTheEvenSecond)
 {
-    makeFile("a.txt", wall(2004, 3, 5, 14, 7, 9));
-    makeFile("b.txt", wall(2004, 3, 5, 10, 15, 7), 900000000);
-    makeFile("c.txt", wall(2004, 3, 5, 10, 15, 6));
-    makeFile("midnight.txt", wall(2004, 3, 5));
-    makeFile("late.txt", wall(2107, 12, 31, 23, 59, 59));
+    makeFile("a.txt", wallSeconds(2004, 3, 5, 14, 7, 9));
+    makeFile("b.txt", wallSeconds(2004, 3, 5, 10, 15, 7), 900000000);
+    makeFile("c.txt", wallSeconds(2004, 3, 5, 10, 15, 6));
+    makeFile("midnight.txt", wallSeconds(2004, 3, 5));
+    makeFile("late.txt", wallSeconds(2107, 12, 31, 23, 59, 59));
     EXPECT_EQ(FileStamp::text(platform, "a.txt", german()), "05.03.2004 14:07:08");
     EXPECT_EQ(FileStamp::text(platform, "b.txt", german()), "05.03.2004 10:15:06");
     EXPECT_EQ(FileStamp::text(platform, "c.txt", german()), "05.03.2004 10:15:06");
@@ -135,9 +124,9 @@ TEST_F(FileStampTest, ShowsTheDateAtTheEvenSecond)
 
 TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
 {
-    makeFile("old.txt", wall(1979, 12, 31, 23, 59, 59));
-    makeFile("future.txt", wall(2108, 1, 1));
-    makeFile("fine.txt", wall(2004, 3, 5));
+    makeFile("old.txt", wallSeconds(1979, 12, 31, 23, 59, 59));
+    makeFile("future.txt", wallSeconds(2108, 1, 1));
+    makeFile("fine.txt", wallSeconds(2004, 3, 5));
     EXPECT_EQ(FileStamp::readPacked(platform, "old.txt"), DosDateTime::FailureValue);
     expectDateError([&] { FileStamp::text(platform, "old.txt", german()); });
     expectDateError([&] { FileStamp::text(platform, "future.txt", german()); });
@@ -149,13 +138,13 @@ TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
 
 TEST_F(FileStampTest, AbsoluteModeWritesTheLocalTimeAndKeepsTheAccessTime)
 {
-    makeFile("a.txt", wall(2010, 1, 1));
+    makeFile("a.txt", wallSeconds(2010, 1, 1));
     const struct timespec atime{1000000000, 123456789};
     const struct timespec times[2] = {atime, {0, UTIME_OMIT}};
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.file("a.txt").c_str(), times, 0), 0);
 
     EXPECT_TRUE(SetFileStamp(platform, "a.txt", NewDate::absolute(at(2024, 3, 15), 10, 15, 7)));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2024, 3, 15, 10, 15, 6));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2024, 3, 15, 10, 15, 6));
     EXPECT_EQ(FileStamp::text(platform, "a.txt", german()), "15.03.2024 10:15:06");
     EXPECT_EQ(accessTime("a.txt").tv_sec, atime.tv_sec);
     EXPECT_EQ(accessTime("a.txt").tv_nsec, atime.tv_nsec);
@@ -166,53 +155,53 @@ TEST_F(FileStampTest, AbsoluteModeWritesTheLocalTimeAndKeepsTheAccessTime)
 
 TEST_F(FileStampTest, OnlyTheYears1980To2099AreWritten)
 {
-    makeFile("a.txt", wall(2010, 1, 1));
+    makeFile("a.txt", wallSeconds(2010, 1, 1));
     EXPECT_FALSE(SetFileStamp(platform, "a.txt", at(1979, 12, 31, 23, 59, 58)));
     EXPECT_FALSE(SetFileStamp(platform, "a.txt", at(2100, 1, 1)));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2010, 1, 1));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1));
     EXPECT_TRUE(SetFileStamp(platform, "a.txt", at(1980, 1, 1)));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(1980, 1, 1));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(1980, 1, 1));
     EXPECT_TRUE(SetFileStamp(platform, "a.txt", at(2099, 12, 31, 23, 59, 59)));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2099, 12, 31, 23, 59, 58));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2099, 12, 31, 23, 59, 58));
 }
 
 TEST_F(FileStampTest, AFileThatCannotBeWrittenKeepsItsDate)
 {
-    makeFile("ro.txt", wall(2010, 1, 1));
+    makeFile("ro.txt", wallSeconds(2010, 1, 1));
     ASSERT_EQ(::chmod(folder.file("ro.txt").c_str(), 0444), 0);
     EXPECT_FALSE(SetFileStamp(platform, "ro.txt", at(2024, 3, 15)));  // also as root
-    EXPECT_EQ(folder.mtime("ro.txt"), wall(2010, 1, 1));
+    EXPECT_EQ(folder.mtime("ro.txt"), wallSeconds(2010, 1, 1));
     EXPECT_FALSE(SetFileStamp(platform, "missing.txt", at(2024, 3, 15)));
 
-    makeFile("a.txt", wall(2010, 1, 1));
+    makeFile("a.txt", wallSeconds(2010, 1, 1));
     RefusingWrites refusing;
     EXPECT_FALSE(SetFileStamp(refusing, "a.txt", at(2024, 3, 15)));
     EXPECT_EQ(refusing.writes, 1);
     ThrowingPlatform throwing;
     EXPECT_FALSE(SetFileStamp(throwing, "a.txt", at(2024, 3, 15)));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2010, 1, 1));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1));
 }
 
 TEST_F(FileStampTest, AddModeMovesTheFilesOwnDate)
 {
-    makeFile("a.txt", wall(2023, 6, 1, 23, 59, 58));
+    makeFile("a.txt", wallSeconds(2023, 6, 1, 23, 59, 58));
     EXPECT_TRUE(addToFile("a.txt", german(), 0, 0, 0, 1));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2023, 6, 1, 23, 59, 58));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2023, 6, 1, 23, 59, 58));
     EXPECT_TRUE(addToFile("a.txt", german(), 0, 0, 0, 2));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2023, 6, 2));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2023, 6, 2));
     EXPECT_TRUE(addToFile("a.txt", german(), 30, 1, 2, 4));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2023, 7, 2, 1, 2, 4));
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2023, 7, 2, 1, 2, 4));
 
-    makeFile("end.txt", wall(2099, 12, 31, 12));
+    makeFile("end.txt", wallSeconds(2099, 12, 31, 12));
     EXPECT_FALSE(addToFile("end.txt", german(), 1, 0, 0, 0));
     EXPECT_FALSE(addToFile("end.txt", german(), 99999, 0, 0, 0));
-    EXPECT_EQ(folder.mtime("end.txt"), wall(2099, 12, 31, 12));
+    EXPECT_EQ(folder.mtime("end.txt"), wallSeconds(2099, 12, 31, 12));
 }
 
 TEST_F(FileStampTest, AddModeKeepsTheCenturyOfTwoDigitYears)
 {
-    makeFile("old.txt", wall(1985, 7, 15, 10, 0, 0));
-    makeFile("new.txt", wall(2005, 7, 15, 10, 0, 0));
+    makeFile("old.txt", wallSeconds(1985, 7, 15, 10, 0, 0));
+    makeFile("new.txt", wallSeconds(2005, 7, 15, 10, 0, 0));
     const FileStamp::AddStart start = FileStamp::addStart(platform, "old.txt", germanShortYear());
     EXPECT_EQ(start.text, "15.07.85 10:00:00");
     EXPECT_EQ(start.value, at(1985, 7, 15, 10));
@@ -220,18 +209,18 @@ TEST_F(FileStampTest, AddModeKeepsTheCenturyOfTwoDigitYears)
     EXPECT_EQ(DateParse::parse(start.text, germanShortYear(), start.year), start.value);
 
     EXPECT_TRUE(addToFile("old.txt", germanShortYear(), 0, 0, 0, 2));
-    EXPECT_EQ(folder.mtime("old.txt"), wall(1985, 7, 15, 10, 0, 2));
+    EXPECT_EQ(folder.mtime("old.txt"), wallSeconds(1985, 7, 15, 10, 0, 2));
     EXPECT_TRUE(addToFile("new.txt", germanShortYear(), 0, 0, 0, 2));
-    EXPECT_EQ(folder.mtime("new.txt"), wall(2005, 7, 15, 10, 0, 2));
+    EXPECT_EQ(folder.mtime("new.txt"), wallSeconds(2005, 7, 15, 10, 0, 2));
 }
 
 TEST_F(FileStampTest, AddModeOnAReadOnlyFileReadsButDoesNotWrite)
 {
-    makeFile("ro.txt", wall(2010, 1, 1, 8));
+    makeFile("ro.txt", wallSeconds(2010, 1, 1, 8));
     ASSERT_EQ(::chmod(folder.file("ro.txt").c_str(), 0444), 0);
     EXPECT_EQ(FileStamp::addStart(platform, "ro.txt", german()).text, "01.01.2010 08:00:00");
     EXPECT_FALSE(addToFile("ro.txt", german(), 1, 0, 0, 0));
-    EXPECT_EQ(folder.mtime("ro.txt"), wall(2010, 1, 1, 8));
+    EXPECT_EQ(folder.mtime("ro.txt"), wallSeconds(2010, 1, 1, 8));
 }
 
 // A summer file shows its summer wall-clock time and a winter file its winter
@@ -239,38 +228,38 @@ TEST_F(FileStampTest, AddModeOnAReadOnlyFileReadsButDoesNotWrite)
 TEST_F(FileStampTest, ShowsTheWallClockTimeOfTheFilesOwnSeason)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    makeFile("july.txt", wall(2023, 7, 15, 12));
-    makeFile("january.txt", wall(2024, 1, 15, 12));
+    makeFile("july.txt", wallSeconds(2023, 7, 15, 12));
+    makeFile("january.txt", wallSeconds(2024, 1, 15, 12));
     EXPECT_EQ(FileStamp::text(platform, "july.txt", german()), "15.07.2023 14:00:00");
     EXPECT_EQ(FileStamp::text(platform, "january.txt", german()), "15.01.2024 13:00:00");
 
     // And what is written in either season reads back unchanged.
     EXPECT_TRUE(SetFileStamp(platform, "july.txt", at(2023, 7, 20, 16, 30)));
-    EXPECT_EQ(folder.mtime("july.txt"), wall(2023, 7, 20, 14, 30));
+    EXPECT_EQ(folder.mtime("july.txt"), wallSeconds(2023, 7, 20, 14, 30));
     EXPECT_EQ(FileStamp::text(platform, "july.txt", german()), "20.07.2023 16:30:00");
     EXPECT_TRUE(SetFileStamp(platform, "january.txt", at(2024, 1, 20, 16, 30)));
-    EXPECT_EQ(folder.mtime("january.txt"), wall(2024, 1, 20, 15, 30));
+    EXPECT_EQ(folder.mtime("january.txt"), wallSeconds(2024, 1, 20, 15, 30));
 }
 
 TEST_F(FileStampTest, AddingADayAcrossTheSpringChangeKeepsTheWallClockTime)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    makeFile("a.txt", wall(2026, 3, 28, 11));  // 12:00 CET
+    makeFile("a.txt", wallSeconds(2026, 3, 28, 11));  // 12:00 CET
     EXPECT_TRUE(addToFile("a.txt", german(), 1, 0, 0, 0));
-    EXPECT_EQ(folder.mtime("a.txt"), wall(2026, 3, 29, 10));  // 12:00 CEST, 23 h later
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2026, 3, 29, 10));  // 12:00 CEST, 23 h later
     EXPECT_EQ(FileStamp::text(platform, "a.txt", german()), "29.03.2026 12:00:00");
 }
 
 TEST_F(FileStampTest, TimesInTheGapAndTheRepeatedHourFollowTheirRules)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    makeFile("gap.txt", wall(2020, 1, 1));
-    makeFile("repeat.txt", wall(2020, 1, 1));
+    makeFile("gap.txt", wallSeconds(2020, 1, 1));
+    makeFile("repeat.txt", wallSeconds(2020, 1, 1));
     EXPECT_TRUE(SetFileStamp(platform, "gap.txt", at(2026, 3, 29, 2, 30)));
-    EXPECT_EQ(folder.mtime("gap.txt"), wall(2026, 3, 29, 1, 30));
+    EXPECT_EQ(folder.mtime("gap.txt"), wallSeconds(2026, 3, 29, 1, 30));
     EXPECT_EQ(FileStamp::text(platform, "gap.txt", german()), "29.03.2026 03:30:00");
     EXPECT_TRUE(SetFileStamp(platform, "repeat.txt", at(2026, 10, 25, 2, 30)));
-    EXPECT_EQ(folder.mtime("repeat.txt"), wall(2026, 10, 25, 0, 30));
+    EXPECT_EQ(folder.mtime("repeat.txt"), wallSeconds(2026, 10, 25, 0, 30));
     EXPECT_EQ(FileStamp::text(platform, "repeat.txt", german()), "25.10.2026 02:30:00");
 }
 

@@ -1,27 +1,15 @@
 #include "platform/LocalTimeZone.h"
 
 #include "ScopedTimeZone.h"
+#include "WallClock.h"
 
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 namespace stampwell {
 namespace {
 
 using test::ScopedTimeZone;
-
-std::int64_t wall(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    struct tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return timegm(&t);
-}
+using test::wallSeconds;
 
 constexpr std::int64_t Hour = 3600;
 
@@ -31,27 +19,27 @@ TEST(LocalTimeZoneTest, UsesTheOffsetInForceAtTheInstant)
 {
     {
         ScopedTimeZone zone("Europe/Berlin");
-        EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2023, 7, 15, 12)), wall(2023, 7, 15, 14));
-        EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2024, 1, 15, 12)), wall(2024, 1, 15, 13));
-        EXPECT_EQ(LocalTimeZone::localToUtc(wall(2023, 7, 15, 14)), wall(2023, 7, 15, 12));
-        EXPECT_EQ(LocalTimeZone::localToUtc(wall(2024, 1, 15, 13)), wall(2024, 1, 15, 12));
+        EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2023, 7, 15, 12)), wallSeconds(2023, 7, 15, 14));
+        EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2024, 1, 15, 12)), wallSeconds(2024, 1, 15, 13));
+        EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2023, 7, 15, 14)), wallSeconds(2023, 7, 15, 12));
+        EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2024, 1, 15, 13)), wallSeconds(2024, 1, 15, 12));
     }
     {
         ScopedTimeZone zone("Australia/Sydney");
-        EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2023, 7, 15, 2)), wall(2023, 7, 15, 12));
-        EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2024, 1, 15, 1)), wall(2024, 1, 15, 12));
-        EXPECT_EQ(LocalTimeZone::localToUtc(wall(2024, 1, 15, 12)), wall(2024, 1, 15, 1));
+        EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2023, 7, 15, 2)), wallSeconds(2023, 7, 15, 12));
+        EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2024, 1, 15, 1)), wallSeconds(2024, 1, 15, 12));
+        EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2024, 1, 15, 12)), wallSeconds(2024, 1, 15, 1));
     }
     {
         ScopedTimeZone zone("Asia/Tokyo");
-        EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2023, 7, 15)), wall(2023, 7, 15, 9));
-        EXPECT_EQ(LocalTimeZone::localToUtc(wall(2023, 7, 15, 9)), wall(2023, 7, 15));
+        EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2023, 7, 15)), wallSeconds(2023, 7, 15, 9));
+        EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2023, 7, 15, 9)), wallSeconds(2023, 7, 15));
     }
 }
 
 TEST(LocalTimeZoneTest, FollowsAChangedTimeZone)
 {
-    const std::int64_t t = wall(2023, 7, 15, 12);
+    const std::int64_t t = wallSeconds(2023, 7, 15, 12);
     {
         ScopedTimeZone zone("UTC");
         EXPECT_EQ(LocalTimeZone::utcToLocal(t), t);
@@ -59,7 +47,7 @@ TEST(LocalTimeZoneTest, FollowsAChangedTimeZone)
     {
         ScopedTimeZone zone("America/New_York");
         EXPECT_EQ(LocalTimeZone::utcToLocal(t), t - 4 * Hour);
-        EXPECT_EQ(LocalTimeZone::offsetAt(wall(2024, 1, 15)), -5 * Hour);
+        EXPECT_EQ(LocalTimeZone::offsetAt(wallSeconds(2024, 1, 15)), -5 * Hour);
     }
 }
 
@@ -67,31 +55,31 @@ TEST(LocalTimeZoneTest, ATimeInTheSpringGapTakesTheOffsetBeforeIt)
 {
     ScopedTimeZone zone("Europe/Berlin");
     // 2026-03-29: 02:00 CET jumps to 03:00 CEST (01:00 UTC).
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 3, 29, 1, 59, 59)), wall(2026, 3, 29, 0, 59, 59));
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 3, 29, 2, 0, 0)), wall(2026, 3, 29, 1, 0, 0));
-    const std::int64_t utc = LocalTimeZone::localToUtc(wall(2026, 3, 29, 2, 30));
-    EXPECT_EQ(utc, wall(2026, 3, 29, 1, 30));
-    EXPECT_EQ(LocalTimeZone::utcToLocal(utc), wall(2026, 3, 29, 3, 30));
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 3, 29, 3, 0, 0)), wall(2026, 3, 29, 1, 0, 0));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 3, 29, 1, 59, 59)), wallSeconds(2026, 3, 29, 0, 59, 59));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 3, 29, 2, 0, 0)), wallSeconds(2026, 3, 29, 1, 0, 0));
+    const std::int64_t utc = LocalTimeZone::localToUtc(wallSeconds(2026, 3, 29, 2, 30));
+    EXPECT_EQ(utc, wallSeconds(2026, 3, 29, 1, 30));
+    EXPECT_EQ(LocalTimeZone::utcToLocal(utc), wallSeconds(2026, 3, 29, 3, 30));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 3, 29, 3, 0, 0)), wallSeconds(2026, 3, 29, 1, 0, 0));
 }
 
 TEST(LocalTimeZoneTest, ARepeatedAutumnTimeTakesItsFirstOccurrence)
 {
     ScopedTimeZone zone("Europe/Berlin");
     // 2026-10-25: 03:00 CEST goes back to 02:00 CET (01:00 UTC).
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 10, 25, 2, 30)), wall(2026, 10, 25, 0, 30));
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 10, 25, 2, 0)), wall(2026, 10, 25, 0, 0));
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 10, 25, 1, 59, 59)), wall(2026, 10, 24, 23, 59, 59));
-    EXPECT_EQ(LocalTimeZone::localToUtc(wall(2026, 10, 25, 3, 0)), wall(2026, 10, 25, 2, 0));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 10, 25, 2, 30)), wallSeconds(2026, 10, 25, 0, 30));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 10, 25, 2, 0)), wallSeconds(2026, 10, 25, 0, 0));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 10, 25, 1, 59, 59)), wallSeconds(2026, 10, 24, 23, 59, 59));
+    EXPECT_EQ(LocalTimeZone::localToUtc(wallSeconds(2026, 10, 25, 3, 0)), wallSeconds(2026, 10, 25, 2, 0));
     // Both instants read as the same wall-clock time.
-    EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2026, 10, 25, 0, 30)), wall(2026, 10, 25, 2, 30));
-    EXPECT_EQ(LocalTimeZone::utcToLocal(wall(2026, 10, 25, 1, 30)), wall(2026, 10, 25, 2, 30));
+    EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2026, 10, 25, 0, 30)), wallSeconds(2026, 10, 25, 2, 30));
+    EXPECT_EQ(LocalTimeZone::utcToLocal(wallSeconds(2026, 10, 25, 1, 30)), wallSeconds(2026, 10, 25, 2, 30));
 }
 
 TEST(LocalTimeZoneTest, EveryOtherLocalTimeRoundTrips)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    for (std::int64_t t = wall(2025, 12, 1); t < wall(2026, 12, 1); t += 1801) {
+    for (std::int64_t t = wallSeconds(2025, 12, 1); t < wallSeconds(2026, 12, 1); t += 1801) {
         const std::int64_t local = LocalTimeZone::utcToLocal(t);
         const std::int64_t back = LocalTimeZone::localToUtc(local);
         // Only the repeated autumn hour may come back an hour earlier.

@@ -1,28 +1,19 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "support/RefusingPlatform.h"
 
 namespace stampwell::test {
 
 // A platform whose file times, time zone and locale are the real ones
 // (FileTimes, LocalTimeZone, LocaleReader); everything else is refused.
 // Tests derive from it to inject failures.
-class SystemTimesPlatform : public Platform {
+class SystemTimesPlatform : public RefusingPlatform {
 public:
-    std::vector<DriveInfo> drives() override;
-    std::string currentFolder() override;
-    int setCurrentFolder(const std::string& path) override;
-    int driveCurrentFolder(char letter, std::string& out) override;
-    int attributes(const std::string& path, std::uint32_t& out) override;
-    VolumeFlags volumeFlags(const std::string& systemPath) override;
-    int listCurrentFolder(std::vector<FolderEntry>& out) override;
     int readLastWrite(const std::string& name, FileTime& out) override;
     int writeLastWrite(const std::string& name, const FileTime& time) override;
-    int renameNoReplace(const std::string& oldName, const std::string& newName) override;
     std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     std::int64_t localToUtc(std::int64_t localSeconds) override;
     LocaleTimeFormats localeTimeFormats() override;
-    std::string executablePath() override;
 };
 
 }  // namespace stampwell::test

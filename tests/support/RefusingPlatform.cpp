@@ -1,0 +1,28 @@
+#include "RefusingPlatform.h"
+
+#include "platform/ErrorCodes.h"
+
+namespace stampwell::test {
+
+std::vector<DriveInfo> RefusingPlatform::drives() { return {}; }
+std::string RefusingPlatform::currentFolder() { return {}; }
+int RefusingPlatform::setCurrentFolder(const std::string&) { return syserr::NotSupported; }
+// There are no drives, so every letter is one that does not exist.
+int RefusingPlatform::driveCurrentFolder(char, std::string&) { return syserr::InvalidDrive; }
+int RefusingPlatform::attributes(const std::string&, std::uint32_t&) { return syserr::NotSupported; }
+VolumeFlags RefusingPlatform::volumeFlags(const std::string&) { return {}; }
+int RefusingPlatform::listCurrentFolder(std::vector<FolderEntry>&) { return syserr::NotSupported; }
+int RefusingPlatform::readLastWrite(const std::string&, FileTime&) { return syserr::NotSupported; }
+int RefusingPlatform::writeLastWrite(const std::string&, const FileTime&) { return syserr::NotSupported; }
+
+int RefusingPlatform::renameNoReplace(const std::string&, const std::string&)
+{
+    return syserr::NotSupported;
+}
+
+std::int64_t RefusingPlatform::utcToLocal(std::int64_t utcSeconds) { return utcSeconds; }
+std::int64_t RefusingPlatform::localToUtc(std::int64_t localSeconds) { return localSeconds; }
+LocaleTimeFormats RefusingPlatform::localeTimeFormats() { return {}; }
+std::string RefusingPlatform::executablePath() { return {}; }
+
+}  // namespace stampwell::test
