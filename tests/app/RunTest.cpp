@@ -30,6 +30,14 @@ bool exists(const WindowFixture& f, const std::string& name)
     return std::filesystem::exists(f.folder.file(name));
 }
 
+void makeDated(WindowFixture& f, std::initializer_list<const char*> names, long long mtime)
+{
+    for (const char* n : names) {
+        f.folder.makeFile(n);
+        f.folder.setMtime(n, mtime);
+    }
+}
+
 QStringList historyOf(const TForm1& w)
 {
     QStringList out;
@@ -86,10 +94,7 @@ void RunTest::noneInBothGroups()
 void RunTest::allFilesAbsoluteDate()
 {
     WindowFixture f;
-    for (const char* n : {"a.txt", "b.txt"}) {
-        f.folder.makeFile(n);
-        f.folder.setMtime(n, Jan1st2010);
-    }
+    makeDated(f, {"a.txt", "b.txt"}, Jan1st2010);
     f.open();
     TForm1& w = *f.form;
     w.Files_All->setChecked(true);
@@ -122,10 +127,7 @@ void RunTest::selectedWithoutSelection()
 void RunTest::addModeStopsAtUnreadableFile()
 {
     WindowFixture f;
-    for (const char* n : {"a.txt", "b.txt", "c.txt"}) {
-        f.folder.makeFile(n);
-        f.folder.setMtime(n, Jan1st2010);
-    }
+    makeDated(f, {"a.txt", "b.txt", "c.txt"}, Jan1st2010);
     f.platform.unreadable.insert("b.txt");
     f.open();
     TForm1& w = *f.form;
@@ -181,10 +183,7 @@ void RunTest::addModeKeepsTheCenturyOfShortYears()
 void RunTest::datePassThenNamePass()
 {
     WindowFixture f;
-    for (const char* n : {"one.txt", "two.txt", "three.txt"}) {
-        f.folder.makeFile(n);
-        f.folder.setMtime(n, Jan1st2010);
-    }
+    makeDated(f, {"one.txt", "two.txt", "three.txt"}, Jan1st2010);
     f.open();
     TForm1& w = *f.form;
     w.FileListBox1->setSelected(f.row("one.txt"), true);
@@ -237,10 +236,7 @@ void RunTest::noCaseChosenRenamesNothing()
 void RunTest::setDateAndTimeShortcut()
 {
     WindowFixture f;
-    for (const char* n : {"a.txt", "b.txt"}) {
-        f.folder.makeFile(n);
-        f.folder.setMtime(n, Jan1st2010);
-    }
+    makeDated(f, {"a.txt", "b.txt"}, Jan1st2010);
     f.open();
     TForm1& w = *f.form;
     w.RG_FNameChange->setItemIndex(2);

@@ -4,7 +4,7 @@
 #include "dates/DosDateTime.h"
 #include "dates/NewDate.h"
 
-#include "ScopedCurrentFolder.h"
+#include "support/WorkingFolder.h"
 #include "ScopedTimeZone.h"
 #include "SystemTimesPlatform.h"
 #include "WallClock.h"
@@ -20,7 +20,7 @@
 namespace stampwell {
 namespace {
 
-using test::ScopedCurrentFolder;
+using test::WorkingFolder;
 using test::ScopedTimeZone;
 using test::SystemTimesPlatform;
 using test::TempFolder;
@@ -73,7 +73,7 @@ public:
 class FileStampTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    ScopedCurrentFolder here{folder.path()};
+    WorkingFolder here{folder.path()};
     SystemTimesPlatform platform;
 
     void makeFile(const std::string& name, std::int64_t mtime, long nanoseconds = 0)

@@ -1,6 +1,6 @@
 #include "platform/FileTimes.h"
 
-#include "ScopedCurrentFolder.h"
+#include "support/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,13 @@
 namespace stampwell {
 namespace {
 
-using test::ScopedCurrentFolder;
+using test::WorkingFolder;
 using test::TempFolder;
 
 class FileTimesTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    ScopedCurrentFolder here{folder.path()};
+    WorkingFolder here{folder.path()};
 
     struct stat statOf(const std::string& name)
     {

@@ -1,7 +1,7 @@
 #include "platform/NoReplaceRename.h"
 
 #include "FolderContents.h"
-#include "WorkingFolder.h"
+#include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "support/TempFolder.h"
 

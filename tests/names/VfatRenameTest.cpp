@@ -4,7 +4,7 @@
 #include "FolderContents.h"
 #include "RenameOnlyPlatform.h"
 #include "VfatVolume.h"
-#include "WorkingFolder.h"
+#include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "support/TempFolder.h"
 

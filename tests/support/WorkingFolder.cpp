@@ -1,4 +1,4 @@
-#include "WorkingFolder.h"
+#include "support/WorkingFolder.h"
 
 #include <fcntl.h>
 #include <stdexcept>
