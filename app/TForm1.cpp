@@ -19,6 +19,7 @@
 #include "app/MonthCalendar.h"
 #include "app/PathHistory.h"
 #include "app/RadioGroup.h"
+#include "app/RunRows.h"
 #include "app/SpinEdit.h"
 #include "dates/DateParse.h"
 #include "dates/FileStamp.h"
@@ -479,34 +480,31 @@ void TForm1::selectHistoryEntry(int index)
     }
 }
 
+void TForm1::forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat)
+{
+    const auto selected = [this](int row) { return FileListBox1->isSelected(row); };
+    for (const int row : RunRows::rows(FileListBox1->count(), selectedOnly, selected))
+        treat(FileListBox1->name(row));
+}
+
 void TForm1::ApplyDateToAll()
 {
-    const int n = FileListBox1->count();
-    for (int i = 0; i < n; ++i)
-        ApplyDateToFile(FileListBox1->name(i));
+    forEachRow(false, [this](const std::string& name) { ApplyDateToFile(name); });
 }
 
 void TForm1::ApplyDateToSelected()
 {
-    const int n = FileListBox1->count();
-    for (int i = 0; i < n; ++i)
-        if (FileListBox1->isSelected(i))
-            ApplyDateToFile(FileListBox1->name(i));
+    forEachRow(true, [this](const std::string& name) { ApplyDateToFile(name); });
 }
 
 void TForm1::RenameAll()
 {
-    const int n = FileListBox1->count();
-    for (int i = 0; i < n; ++i)
-        RenameByCase(FileListBox1->name(i));
+    forEachRow(false, [this](const std::string& name) { RenameByCase(name); });
 }
 
 void TForm1::RenameSelected()
 {
-    const int n = FileListBox1->count();
-    for (int i = 0; i < n; ++i)
-        if (FileListBox1->isSelected(i))
-            RenameByCase(FileListBox1->name(i));
+    forEachRow(true, [this](const std::string& name) { RenameByCase(name); });
 }
 
 void TForm1::SetDateandTime1Click()

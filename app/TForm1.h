@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <string>
 
 #include "dates/RegionalSettings.h"
@@ -134,6 +135,8 @@ private:
     void wireEvents();
     void setTabOrder();
     void selectHistoryEntry(int index);
+    // Hands the name of every row, or of every selected row, to `treat`.
+    void forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat);
 
     Platform& platform_;
     RegionalSettings regional_;

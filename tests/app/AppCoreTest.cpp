@@ -2,6 +2,7 @@
 
 #include "app/MessageText.h"
 #include "app/PathHistory.h"
+#include "app/RunRows.h"
 #include "navigation/FileRows.h"
 
 using namespace stampwell;
@@ -93,4 +94,14 @@ TEST(FileRows, ExecutableGlyphByExtension)
                  {".exe", true},      {"a.bat2", false}};
     for (const auto& c : cases)
         EXPECT_EQ(FileRows::isExecutableName(c.name), c.executable) << c.name;
+}
+
+TEST(RunRows, EveryRowOrTheSelectedOnesInListOrder)
+{
+    const std::vector<bool> selection = {false, true, false, true, true};
+    const auto selected = [&](int row) { return bool(selection[static_cast<std::size_t>(row)]); };
+    EXPECT_EQ(RunRows::rows(5, false, selected), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(RunRows::rows(5, true, selected), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(RunRows::rows(5, true, [](int) { return false; }), std::vector<int>{});
+    EXPECT_EQ(RunRows::rows(0, false, selected), std::vector<int>{});
 }
