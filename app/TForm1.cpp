@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "app/MonthCalendar.h"
 #include "app/PathHistory.h"
@@ -87,6 +88,8 @@ TForm1::TForm1(Platform& platform, QWidget* parent) : QMainWindow(parent), platf
 {
     setWindowTitle(QStringLiteral("-"));
     setWindowIconText(QStringLiteral("Stampwell"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar"),
+                                   style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(windowFont(11));

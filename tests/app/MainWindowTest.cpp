@@ -61,6 +61,7 @@ private slots:
     void errorBox_data();
     void errorBox();
     void exitCloses();
+    void deleteKeyInTheOpenHistory();
     void drivePickThatFailsIsReported();
     void pathBoxNavigation_data();
     void pathBoxNavigation();
@@ -635,6 +636,35 @@ void MainWindowTest::exitCloses()
     f.form->Exit1->trigger();
     QVERIFY(!f.form->isVisible());
     QVERIFY(f.errors.empty());
+}
+
+void MainWindowTest::deleteKeyInTheOpenHistory()
+{
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    w.ComboBox1->addItems({"C:\\a", "C:\\b", "C:\\c"});
+    QAbstractItemView* view = w.ComboBox1->view();
+
+    // Closed list: Delete edits the text only.
+    QTest::keyClick(w.ComboBox1->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(w.ComboBox1->count(), 3);
+
+    // Open list: the highlighted entry goes, also with Shift held, and the
+    // list is open again afterwards.
+    w.ComboBox1->showPopup();
+    QVERIFY(view->isVisible());
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(w.pathHistory(), (std::vector<std::string>{"C:\\a", "C:\\c"}));
+    QVERIFY(view->isVisible());
+
+    // Nothing highlighted: nothing goes.
+    view->setCurrentIndex(QModelIndex());
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(w.ComboBox1->count(), 2);
+    w.ComboBox1->hidePopup();
 }
 
 QTEST_MAIN(MainWindowTest)
