@@ -1,13 +1,13 @@
 #include "app/PathHistory.h"
 
-#include "navigation/FileRows.h"
+#include "platform/SystemPath.h"
 
 namespace stampwell {
 
 int PathHistory::find(const std::vector<std::string>& entries, const std::string& text)
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (FileRows::equalIgnoringCase(entries[i], text))
+        if (SystemPath::equalsIgnoringAsciiCase(entries[i], text))
             return static_cast<int>(i);
     return -1;
 }

@@ -9,6 +9,7 @@
 #include "navigation/ListRowDelegate.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
+#include "platform/SystemPath.h"
 
 namespace stampwell {
 
@@ -47,8 +48,7 @@ void DirectoryListBox::setFolder(const std::string& path)
 {
     if (path.empty())
         return;
-    const bool caseSensitive = platform_.volumeFlags(current_).caseSensitive;
-    if (caseSensitive ? path == current_ : FileRows::equalIgnoringCase(path, current_))
+    if (FileRows::sameFolder(path, current_, platform_.volumeFlags(current_).caseSensitive))
         return;
 
     std::string target = path;
@@ -77,8 +77,7 @@ void DirectoryListBox::setFolder(const std::string& path)
 
 void DirectoryListBox::setDrive(char letter)
 {
-    if (!current_.empty() && std::tolower(static_cast<unsigned char>(letter))
-                                 == std::tolower(static_cast<unsigned char>(current_[0])))
+    if (!current_.empty() && SystemPath::lower(letter) == SystemPath::lower(current_[0]))
         return;
     setFolder(std::string(1, letter) + ":");
 }
@@ -106,7 +105,7 @@ void DirectoryListBox::rebuild()
     const std::string root = current_.substr(0, 3);  // "C:\"
     std::string rootText = root;
     if (!rootText.empty())
-        rootText[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(rootText[0])));
+        rootText[0] = SystemPath::lower(rootText[0]);
     chain.emplace_back(rootText, root);
     std::string path = root;
     std::size_t pos = 3;

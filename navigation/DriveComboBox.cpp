@@ -1,9 +1,8 @@
 #include "navigation/DriveComboBox.h"
 
-#include <cctype>
-
 #include "navigation/Glyphs.h"
 #include "navigation/UiGuard.h"
+#include "platform/SystemPath.h"
 
 namespace stampwell {
 
@@ -12,14 +11,8 @@ namespace {
 std::string lowerAscii(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
+        c = SystemPath::lower(c);
     return s;
-}
-
-char lowerChar(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 }  // namespace
@@ -37,7 +30,7 @@ DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
     const std::string folder = platform_.currentFolder();
     const char start = folder.size() >= 2 && folder[1] == ':' ? folder[0] : 0;
     // Built with its drive already set: highlight it without an event.
-    drive_ = lowerChar(start);
+    drive_ = SystemPath::lower(start);
     for (int i = 0; i < count(); ++i)
         if (!itemText(i).isEmpty() && itemText(i).at(0).toLatin1() == drive_) {
             setCurrentIndex(i);
@@ -53,13 +46,13 @@ DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
 
 void DriveComboBox::setDrive(char c)
 {
-    if (currentIndex() >= 0 && lowerChar(c) == drive_)
+    if (currentIndex() >= 0 && SystemPath::lower(c) == drive_)
         return;
     if (c == 0) {
         drive_ = 0;
         setCurrentIndex(-1);
     } else {
-        drive_ = lowerChar(c);
+        drive_ = SystemPath::lower(c);
         for (int i = 0; i < count(); ++i) {
             const QString text = itemText(i);
             if (text.size() >= 2 && text.at(0).toLower().toLatin1() == drive_ && text.at(1) == QLatin1Char(':')) {
@@ -74,7 +67,7 @@ void DriveComboBox::setDrive(char c)
 
 std::string DriveComboBox::entryText(const DriveInfo& d)
 {
-    std::string text(1, lowerChar(d.letter));
+    std::string text(1, SystemPath::lower(d.letter));
     text += ':';
     switch (d.type) {
     case DriveType::Removable:

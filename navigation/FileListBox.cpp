@@ -110,8 +110,7 @@ void FileListBox::update()
 void FileListBox::setFolder(const std::string& path)
 {
     // Where names are case-sensitive, "Photos" and "photos" are two folders.
-    const bool caseSensitive = platform_.volumeFlags(folder_).caseSensitive;
-    if (caseSensitive ? path == folder_ : FileRows::equalIgnoringCase(path, folder_))
+    if (FileRows::sameFolder(path, folder_, platform_.volumeFlags(folder_).caseSensitive))
         return;
     // A relative path counts from the old folder, when it still exists.
     platform_.setCurrentFolder(folder_);

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/SystemPath.h"
+
 namespace stampwell {
 
 namespace {
-
-unsigned char lowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
 
 std::vector<std::string> sorted(std::vector<std::string> names)
 {
@@ -47,7 +44,7 @@ bool FileRows::isExecutableName(const std::string& name)
         return false;
     std::string ext = name.substr(dot);
     for (char& c : ext)
-        c = static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
+        c = SystemPath::lower(c);
     return ext == ".exe" || ext == ".com" || ext == ".bat" || ext == ".pif";
 }
 
@@ -55,8 +52,8 @@ bool FileRows::lessIgnoringCase(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = lowerAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char y = lowerAscii(static_cast<unsigned char>(b[i]));
+        const auto x = static_cast<unsigned char>(SystemPath::lower(a[i]));
+        const auto y = static_cast<unsigned char>(SystemPath::lower(b[i]));
         if (x != y)
             return x < y;
     }
@@ -65,14 +62,9 @@ bool FileRows::lessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
-bool FileRows::equalIgnoringCase(const std::string& a, const std::string& b)
+bool FileRows::sameFolder(const std::string& a, const std::string& b, bool caseSensitive)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(static_cast<unsigned char>(a[i])) != lowerAscii(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return caseSensitive ? a == b : SystemPath::equalsIgnoringAsciiCase(a, b);
 }
 
 }  // namespace stampwell

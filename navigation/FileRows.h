@@ -24,8 +24,9 @@ public:
     // themselves so that the order never depends on the directory's.
     static bool lessIgnoringCase(const std::string& a, const std::string& b);
 
-    // Whole-text comparison that ignores the case of ASCII letters.
-    static bool equalIgnoringCase(const std::string& a, const std::string& b);
+    // Whether two folder paths name the same folder: exactly equal on a
+    // volume with case-sensitive names, equal ignoring ASCII case elsewhere.
+    static bool sameFolder(const std::string& a, const std::string& b, bool caseSensitive);
 };
 
 }  // namespace stampwell

@@ -1,4 +1,5 @@
 #include "platform/MountTable.h"
+#include "platform/SystemPath.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -237,30 +238,37 @@ MountTable::MountTable(std::string_view mountInfo, const DeviceFacts& facts) : m
 
 const DriveInfo* MountTable::drive(char letter) const
 {
-    if (letter >= 'A' && letter <= 'Z')
-        letter = static_cast<char>(letter - 'A' + 'a');
+    letter = SystemPath::lower(letter);
     for (const DriveInfo& d : drives_)
         if (d.letter == letter)
             return &d;
     return nullptr;
 }
 
+namespace {
+
+// The item whose mount point is the deepest one holding the path.
+template <typename Item>
+const Item* deepestHolding(const std::vector<Item>& items, const std::string& linuxPath)
+{
+    const Item* best = nullptr;
+    for (const Item& item : items)
+        if (MountTable::holds(item.mountPoint, linuxPath)
+            && (!best || item.mountPoint.size() > best->mountPoint.size()))
+            best = &item;
+    return best;
+}
+
+}  // namespace
+
 const DriveInfo* MountTable::driveHolding(const std::string& linuxPath) const
 {
-    const DriveInfo* best = nullptr;
-    for (const DriveInfo& d : drives_)
-        if (holds(d.mountPoint, linuxPath) && (!best || d.mountPoint.size() > best->mountPoint.size()))
-            best = &d;
-    return best;
+    return deepestHolding(drives_, linuxPath);
 }
 
 const MountEntry* MountTable::mountHolding(const std::string& linuxPath) const
 {
-    const MountEntry* best = nullptr;
-    for (const MountEntry& m : mounts_)
-        if (holds(m.mountPoint, linuxPath) && (!best || m.mountPoint.size() > best->mountPoint.size()))
-            best = &m;
-    return best;
+    return deepestHolding(mounts_, linuxPath);
 }
 
 bool MountTable::caseInsensitive(const std::string& fsType, const std::string& source)

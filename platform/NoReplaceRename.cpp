@@ -1,6 +1,7 @@
 #include "platform/NoReplaceRename.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/SystemPath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,11 +37,7 @@ bool differsInAsciiCaseOnly(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size() || a == b)
         return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
+    return SystemPath::equalsIgnoringAsciiCase(a, b);
 }
 
 // Entries are looked at as they are: a link is never followed.

@@ -50,8 +50,9 @@ TEST(PathHistory, PlansTheRecordOfAFolder)
         PathHistory::apply(list, "D:\\new", step);
         EXPECT_EQ(list.front(), "D:\\new");
         EXPECT_EQ(static_cast<int>(list.size()), c.size < 21 ? c.size + 1 : c.size);
-        if (c.size >= 21)
+        if (c.size >= 21) {
             EXPECT_EQ(list[20], "C:\\h19");  // the entry that stood 21st is gone
+        }
     }
 }
 
