@@ -11,8 +11,6 @@ namespace stampwell {
 SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
     : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum)
 {
-    setKeyboardTracking(true);
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     lineEdit()->setText(QString::number(minimum));
 }
 
