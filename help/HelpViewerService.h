@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "help/HelpService.h"
+
+namespace stampwell {
+
+class HelpViewer;
+
+// The program's help service: requests go to a help viewer window of the
+// program's own, opened on the first request that finds the help file, and
+// web addresses to the desktop's open action.
+class HelpViewerService : public HelpService {
+public:
+    HelpViewerService();
+    ~HelpViewerService() override;
+
+    bool request(const std::string& helpFile, const HelpRequest& request) override;
+    bool openUrl(const std::string& url) override;
+
+    // The open viewer, or nullptr.
+    HelpViewer* viewer() const { return viewer_.get(); }
+
+private:
+    HelpViewer* open(const std::string& helpFile);
+
+    std::unique_ptr<HelpViewer> viewer_;
+    std::string file_;
+};
+
+}  // namespace stampwell

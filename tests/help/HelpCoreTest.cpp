@@ -1,0 +1,141 @@
+// Help requests without a window: where the help file is found, and how the
+// application's help passes requests on.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "help/ApplicationHelp.h"
+#include "help/HelpFile.h"
+#include "help/HelpService.h"
+
+using namespace stampwell;
+
+namespace {
+
+struct LocateCase {
+    const char* name;
+    std::set<std::string> files;  // paths that exist
+    std::string folder;
+    std::string expected;
+};
+
+class HelpFileLocate : public ::testing::TestWithParam<LocateCase> {};
+
+TEST_P(HelpFileLocate, FindsTheCollectionFromTheProgramsFolder)
+{
+    const LocateCase& c = GetParam();
+    const auto isFile = [&](const std::string& p) { return c.files.count(p) > 0; };
+    EXPECT_EQ(HelpFile::locate(c.folder, isFile), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HelpFileLocate,
+    ::testing::Values(
+        LocateCase{"installed", {"/opt/sw/bin/Stampwell.qhc"}, "/opt/sw/bin", "/opt/sw/bin/Stampwell.qhc"},
+        LocateCase{"beside wins over the build tree",
+                   {"/b/app/Stampwell.qhc", "/b/app/../help/Stampwell.qhc"},
+                   "/b/app",
+                   "/b/app/Stampwell.qhc"},
+        LocateCase{"build tree", {"/b/app/../help/Stampwell.qhc"}, "/b/app", "/b/app/../help/Stampwell.qhc"},
+        // Nothing found: still beside the program, so the help file is
+        // always set and a missing one shows nothing.
+        LocateCase{"missing", {}, "/opt/sw/bin", "/opt/sw/bin/Stampwell.qhc"},
+        LocateCase{"root folder", {"/Stampwell.qhc"}, "/", "/Stampwell.qhc"},
+        // Names are bytes: a backslash and invalid UTF-8 pass unchanged.
+        LocateCase{"bytes", {"/x\\y/\xff\xfe/Stampwell.qhc"}, "/x\\y/\xff\xfe", "/x\\y/\xff\xfe/Stampwell.qhc"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+TEST(HelpFile, FolderOfAProgramFile)
+{
+    EXPECT_EQ(HelpFile::folderOf("/usr/local/bin/stampwell"), "/usr/local/bin");
+    EXPECT_EQ(HelpFile::folderOf("/stampwell"), "/");
+    EXPECT_EQ(HelpFile::folderOf("/a\\b/stampwell"), "/a\\b");
+}
+
+TEST(HelpFile, BuiltProgramFindsTheBuiltCollection)
+{
+    // The relative place compiled in leads from the built program's folder
+    // to the collection the build made.
+    const std::string found = HelpFile::locate(STAMPWELL_APP_DIR, [](const std::string& p) {
+        return p != std::string(STAMPWELL_APP_DIR) + "/Stampwell.qhc" && ::access(p.c_str(), R_OK) == 0;
+    });
+    EXPECT_NE(found, std::string(STAMPWELL_APP_DIR) + "/Stampwell.qhc");
+    EXPECT_EQ(::access(found.c_str(), R_OK), 0) << found;
+}
+
+struct Recorder : HelpService {
+    std::vector<std::pair<std::string, HelpRequest>> calls;
+    std::vector<std::string> urls;
+    bool request(const std::string& file, const HelpRequest& r) override
+    {
+        calls.emplace_back(file, r);
+        return false;
+    }
+    bool openUrl(const std::string& url) override
+    {
+        urls.push_back(url);
+        return false;
+    }
+};
+
+class ApplicationHelpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ApplicationHelp::setService(&recorder); }
+    void TearDown() override
+    {
+        ApplicationHelp::setService(nullptr);
+        ApplicationHelp::setHelpFile({});
+    }
+    Recorder recorder;
+};
+
+TEST_F(ApplicationHelpTest, RequestsNameTheApplicationsHelpFile)
+{
+    ApplicationHelp::setHelpFile("/opt/sw/bin/Stampwell.qhc");
+    ApplicationHelp::request(HelpRequest::showTopic(200));
+    ApplicationHelp::release();
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0].first, "/opt/sw/bin/Stampwell.qhc");
+    EXPECT_EQ(recorder.calls[0].second, HelpRequest::showTopic(200));
+    EXPECT_EQ(recorder.calls[1].second, HelpRequest::release());
+}
+
+TEST_F(ApplicationHelpTest, WithoutAHelpFileRequestsAreDropped)
+{
+    EXPECT_FALSE(ApplicationHelp::request(HelpRequest::contents()));
+    ApplicationHelp::release();
+    EXPECT_TRUE(recorder.calls.empty());
+    // The home page needs no help file.
+    ApplicationHelp::openUrl("https://example.org/");
+    EXPECT_EQ(recorder.urls, std::vector<std::string>{"https://example.org/"});
+}
+
+TEST_F(ApplicationHelpTest, WithoutAServiceNothingHappens)
+{
+    ApplicationHelp::setService(nullptr);
+    ApplicationHelp::setHelpFile("/h/Stampwell.qhc");
+    EXPECT_FALSE(ApplicationHelp::request(HelpRequest::contents()));
+    EXPECT_FALSE(ApplicationHelp::openUrl("https://example.org/"));
+    ApplicationHelp::release();
+}
+
+TEST(HelpRequest, ReadableForms)
+{
+    EXPECT_EQ(HelpRequest::showTopic(9500).text(), "topic 9500");
+    EXPECT_EQ(HelpRequest::runMacro("SEARCH()").text(), "macro SEARCH()");
+    EXPECT_EQ(HelpRequest::showFile().text(), "show file");
+    EXPECT_NE(HelpRequest::showTopic(1), HelpRequest::showTopic(2));
+}
+
+}  // namespace
