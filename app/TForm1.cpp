@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "app/KeyPreview.h"
 #include "app/MonthCalendar.h"
 #include "app/PathHistory.h"
 #include "app/RadioGroup.h"
@@ -25,6 +26,8 @@
 #include "dates/DateParse.h"
 #include "dates/FileStamp.h"
 #include "dates/NewDate.h"
+#include "help/ApplicationHelp.h"
+#include "help/HomePage.h"
 #include "names/CaseForms.h"
 #include "names/CaseRename.h"
 #include "navigation/DirectoryListBox.h"
@@ -37,6 +40,13 @@ namespace stampwell {
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// Help topics the window asks for by number.
+constexpr unsigned long KeyHelpTopic = 200;
+constexpr unsigned long HistoryTopic = 9500;
+constexpr unsigned long AboutTopic = 9999;
+// The viewer macro that opens its search index.
+constexpr const char* SearchMacro = "SEARCH()";
 
 constexpr int ClientWidth = 487;
 constexpr int ClientHeight = 494;
@@ -108,6 +118,9 @@ TForm1::TForm1(Platform& platform, QWidget* parent) : QMainWindow(parent), platf
 
 TForm1::~TForm1()
 {
+    // The program ends with its main window: the help viewer is no longer
+    // needed.
+    ApplicationHelp::release();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -256,6 +269,17 @@ void TForm1::wireEvents()
     connect(SetDateandTime1, &QAction::triggered, this, guarded([this] { SetDateandTime1Click(); }));
     connect(UPPERCASE1, &QAction::triggered, this, guarded([this] { UPPERCASE1Click(); }));
     connect(lowercase1, &QAction::triggered, this, guarded([this] { lowercase1Click(); }));
+
+    connect(Content1, &QAction::triggered, this, guarded([this] { Content1Click(); }));
+    connect(Index1, &QAction::triggered, this, guarded([this] { Index1Click(); }));
+    connect(History1, &QAction::triggered, this, guarded([this] { History1Click(); }));
+    connect(MyHomepage1, &QAction::triggered, this, guarded([this] { MyHomepage1Click(); }));
+    connect(About1, &QAction::triggered, this, guarded([this] { About1Click(); }));
+    // Key preview: every key press in the window reaches FormKeyDown before
+    // the focused control, which still gets it.
+    new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
+        UiGuard::run([this, key] { FormKeyDown(key); });
+    });
 }
 
 void TForm1::setTabOrder()
@@ -448,6 +472,45 @@ bool TForm1::RenameByCase(const std::string& fileName)
 std::string TForm1::CamelCaseName(const std::string& fileName)
 {
     return CaseForms::CamelCaseName(fileName);
+}
+
+// ---- help commands and the home page --------------------------------------------
+
+// The viewer's answers are not looked at: a missing help file or a viewer
+// that cannot start shows nothing and leaves the window as it was.
+
+void TForm1::Content1Click()
+{
+    ApplicationHelp::request(HelpRequest::contents());
+}
+
+void TForm1::Index1Click()
+{
+    // Both requests are made, even when the first one fails.
+    ApplicationHelp::request(HelpRequest::showFile());
+    ApplicationHelp::request(HelpRequest::runMacro(SearchMacro));
+}
+
+void TForm1::History1Click()
+{
+    ApplicationHelp::request(HelpRequest::showTopic(HistoryTopic));
+}
+
+void TForm1::About1Click()
+{
+    ApplicationHelp::request(HelpRequest::showTopic(AboutTopic));
+}
+
+void TForm1::MyHomepage1Click()
+{
+    ApplicationHelp::openUrl(HomePageUrl);
+}
+
+void TForm1::FormKeyDown(int key)
+{
+    // F1 whatever Shift, Ctrl or Alt; every other key is the control's.
+    if (key == Qt::Key_F1)
+        ApplicationHelp::request(HelpRequest::showTopic(KeyHelpTopic));
 }
 
 // ---- the run -------------------------------------------------------------------

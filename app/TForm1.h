@@ -108,6 +108,14 @@ public:
     bool RenameByCase(const std::string& fileName);
     std::string CamelCaseName(const std::string& fileName);
 
+    // Help commands and the home page.
+    void Content1Click();
+    void Index1Click();
+    void History1Click();
+    void About1Click();
+    void MyHomepage1Click();
+    void FormKeyDown(int key);
+
     // The run and its shortcuts.
     void ChangeFileAttr_goClick();
     void ApplyDateToAll();
