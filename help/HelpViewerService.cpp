@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "help/ApplicationHelp.h"
 #include "help/HelpViewer.h"
 
 namespace stampwell {
@@ -16,7 +17,12 @@ constexpr const char* SearchMacro = "SEARCH()";
 
 HelpViewerService::HelpViewerService() = default;
 
-HelpViewerService::~HelpViewerService() = default;
+HelpViewerService::~HelpViewerService()
+{
+    // Requests after this point find no service rather than a dead one.
+    if (ApplicationHelp::service() == this)
+        ApplicationHelp::setService(nullptr);
+}
 
 HelpViewer* HelpViewerService::open(const std::string& helpFile)
 {
