@@ -24,7 +24,7 @@ HelpViewer::HelpViewer(const QString& collectionFile, QWidget* parent) : QWidget
     // The viewer never keeps the program running once its main window has
     // closed; the program releases it at its end.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(860, 600);
+    resize(900, 600);
 
     engine_ = new QHelpEngine(collectionFile, this);
     // Installed copies may lie in folders the user cannot write; the viewer
@@ -48,7 +48,7 @@ HelpViewer::HelpViewer(const QString& collectionFile, QWidget* parent) : QWidget
     splitter->addWidget(browser_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({280, 580});
+    splitter->setSizes({310, 590});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
