@@ -1,26 +1,54 @@
 #include "dates/DateParse.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 #include <stdexcept>
 
 namespace stampwell {
 
 namespace {
 
-enum class Order { MonthDayYear, DayMonthYear, YearMonthDay };
+enum Field { Day, Month, Year };
+
+// The order of the three numbers of a date. The format names it by the
+// letters d, m and y (e counts as y), either case, where each first stands;
+// a format that lacks one of them is read by its first letter alone:
+// d -> day month year; y or e -> year month day; m or none -> month day year.
+struct Order {
+    Field fields[3] = {Month, Day, Year};
+    bool dayFirst = false;  // two numbers: day and month, else month and day
+};
 
 Order dateOrder(const std::string& format)
 {
+    std::vector<Field> found;
     for (const char c : format) {
+        Field f;
         switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'd': return Order::DayMonthYear;
+        case 'd': f = Day; break;
+        case 'm': f = Month; break;
         case 'y':
-        case 'e': return Order::YearMonthDay;
-        case 'm': return Order::MonthDayYear;
-        default: break;
+        case 'e': f = Year; break;
+        default: continue;
         }
+        if (std::find(found.begin(), found.end(), f) == found.end())
+            found.push_back(f);
     }
-    return Order::MonthDayYear;
+    Order order;
+    if (found.empty())
+        return order;
+    order.dayFirst = found[0] == Day;
+    if (found.size() == 3) {
+        std::copy(found.begin(), found.end(), order.fields);
+        return order;
+    }
+    switch (found[0]) {
+    case Day: order.fields[0] = Day; order.fields[1] = Month; order.fields[2] = Year; break;
+    case Year: order.fields[0] = Year; order.fields[1] = Month; order.fields[2] = Day; break;
+    case Month: break;
+    }
+    return order;
 }
 
 class Scanner {
@@ -126,9 +154,9 @@ bool scanDate(Scanner& s, const RegionalSettings& settings, int referenceYear, T
     }
 
     const Order order = dateOrder(settings.shortDateFormat);
-    int year = referenceYear, month = 0, day = 0, yearDigits = 4;
+    int year = referenceYear, month = 0, day = 0;
     if (count == 2) {
-        if (order == Order::DayMonthYear) {
+        if (order.dayFirst) {
             day = n[0];
             month = n[1];
         } else {
@@ -136,16 +164,13 @@ bool scanDate(Scanner& s, const RegionalSettings& settings, int referenceYear, T
             day = n[1];
         }
     } else {
-        switch (order) {
-        case Order::MonthDayYear:
-            month = n[0]; day = n[1]; year = n[2]; yearDigits = digits[2];
-            break;
-        case Order::DayMonthYear:
-            day = n[0]; month = n[1]; year = n[2]; yearDigits = digits[2];
-            break;
-        case Order::YearMonthDay:
-            year = n[0]; month = n[1]; day = n[2]; yearDigits = digits[0];
-            break;
+        int yearDigits = 4;
+        for (int i = 0; i < 3; ++i) {
+            switch (order.fields[i]) {
+            case Day: day = n[i]; break;
+            case Month: month = n[i]; break;
+            case Year: year = n[i]; yearDigits = digits[i]; break;
+            }
         }
         if (yearDigits <= 2)
             year += referenceYear / 100 * 100;

@@ -12,9 +12,11 @@ class DateParse {
 public:
     // The date: two or three numbers of up to four digits, each optionally
     // after blanks, joined by the date separator, in the order of the short
-    // date format (the first of d, m, y, e in it, either case: d -> day
-    // month year; y or e -> year month day; m or none -> month day year).
-    // Two numbers are day and month when d comes first, else month and day.
+    // date format: the order in which d, m and y (or e) first stand in it,
+    // either case, so "yyyy/dd/mm" reads year, day, month. A format without
+    // all three goes by its first letter: d -> day month year; y or e ->
+    // year month day; m or none -> month day year. Two numbers are day and
+    // month when d comes first, else month and day.
     // A date separator and blanks may follow. Then optionally a time: an
     // optional designator (the user's or "AM"/"PM", any case), the hour,
     // optionally the time separator and minutes, optionally the time

@@ -12,6 +12,7 @@ namespace {
 // literal bytes.
 struct Piece {
     char conversion = 0;
+    bool unpadded = false;  // the "-" flag
     std::string literal;
 };
 
@@ -21,17 +22,20 @@ std::vector<Piece> tokenize(const std::string& pattern)
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size()) {
             char c = pattern[++i];
+            bool unpadded = false;
             // glibc flags and modifiers ("%-d", "%Ey") do not change which
             // field is meant.
             while ((c == '-' || c == '_' || c == '0' || c == '^' || c == '#' || c == 'E' || c == 'O')
-                   && i + 1 < pattern.size())
+                   && i + 1 < pattern.size()) {
+                unpadded = unpadded || c == '-';
                 c = pattern[++i];
+            }
             if (c == '%') {
                 if (out.empty() || out.back().conversion != 0)
                     out.push_back({});
                 out.back().literal += '%';
             } else {
-                out.push_back({c, {}});
+                out.push_back({c, unpadded, {}});
             }
             continue;
         }
@@ -69,6 +73,19 @@ bool usableSeparator(const std::string& literal)
     return c < 0x80 && !std::isalnum(c) && c != ' ' && c != '\t';
 }
 
+// A date separator from the literal between two fields: one of . - / with
+// nothing but blanks around it.
+char dateSeparatorIn(const std::string& literal)
+{
+    std::string rest;
+    for (const char c : literal)
+        if (c != ' ' && c != '\t')
+            rest += c;
+    if (rest == "." || rest == "-" || rest == "/")
+        return rest[0];
+    return 0;
+}
+
 struct DateMapping {
     std::string format;
     char separator;
@@ -79,37 +96,63 @@ std::optional<DateMapping> mapDate(const std::string& dateFormat)
     std::string pattern = expand(dateFormat, 'D', "%m/%d/%y");
     pattern = expand(pattern, 'F', "%Y-%m-%d");
     const std::vector<Piece> pieces = tokenize(pattern);
-    if (pieces.size() != 5)
-        return std::nullopt;
-    bool haveDay = false, haveMonth = false, haveYear = false;
-    std::string format;
+
+    enum Kind { Day, Month, Year };
+    struct Field {
+        Kind kind;
+        std::string letters;  // "" for a month name, settled by the day
+    };
+    std::vector<Field> fields;
+    std::vector<std::string> gaps;  // literals after each field up to the next
+    std::string literal;
+    bool seen[3] = {false, false, false};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
-        if (i % 2 == 1) {
-            if (p.conversion != 0 || !usableSeparator(p.literal) || p.literal != pieces[1].literal)
-                return std::nullopt;
-            format += '/';
+        if (p.conversion == 0) {
+            literal += p.literal;
             continue;
         }
-        bool* seen = nullptr;
-        const char* letters = nullptr;
+        Field field{Day, {}};
         switch (p.conversion) {
-        case 'd': seen = &haveDay; letters = "dd"; break;
-        case 'e': seen = &haveDay; letters = "d"; break;
-        case 'm': seen = &haveMonth; letters = "mm"; break;
+        case 'd': field = {Day, p.unpadded ? "d" : "dd"}; break;
+        case 'e': field = {Day, "d"}; break;
+        case 'm': field = {Month, p.unpadded ? "m" : "mm"}; break;
         case 'b':
-        case 'h': seen = &haveMonth; letters = "mmm"; break;
-        case 'B': seen = &haveMonth; letters = "mmmm"; break;
-        case 'y': seen = &haveYear; letters = "yy"; break;
-        case 'Y': seen = &haveYear; letters = "yyyy"; break;
-        default: return std::nullopt;
+        case 'h':
+        case 'B': field = {Month, ""}; break;
+        case 'Y': field = {Year, "yyyy"}; break;
+        case 'y':
+            field = {Year, i > 0 && pieces[i - 1].conversion == 'C' ? "yyyy" : "yy"};
+            break;
+        default: continue;  // not a field of the short date
         }
-        if (*seen)
-            return std::nullopt;
-        *seen = true;
-        format += letters;
+        if (seen[field.kind])
+            continue;
+        seen[field.kind] = true;
+        if (!fields.empty())
+            gaps.push_back(literal);
+        literal.clear();
+        fields.push_back(field);
     }
-    return DateMapping{format, pieces[1].literal[0]};
+    if (fields.size() != 3)
+        return std::nullopt;
+
+    bool twoDigitDay = true;
+    for (const Field& f : fields)
+        if (f.kind == Day)
+            twoDigitDay = f.letters == "dd";
+    std::string format;
+    for (const Field& f : fields) {
+        if (!format.empty())
+            format += '/';
+        format += f.letters.empty() ? (twoDigitDay ? "mm" : "m") : f.letters;
+    }
+    char separator = dateSeparatorIn(gaps[0]);
+    if (separator == 0)
+        separator = dateSeparatorIn(gaps[1]);
+    if (separator == 0)
+        separator = '/';
+    return DateMapping{format, separator};
 }
 
 bool isHour(char c)

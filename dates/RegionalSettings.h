@@ -9,19 +9,30 @@ namespace stampwell {
 // The user's date and time conventions as the date text and its parse use
 // them. Each member starts at the value used when the setting cannot be read.
 //
-// fromLocale() derives them from the locale's LC_TIME formats:
+// fromLocale() derives them from the locale's LC_TIME formats, given in
+// UTF-8.
 //
 // Short date format and date separator, from D_FMT ("%D" counts as
-// "%m/%d/%y", "%F" as "%Y-%m-%d"). The format must be exactly three fields,
-// one each of day, month and year, with the same single-byte separator (not
-// a digit, letter or blank) between them and nothing before or after:
-//   %d -> dd   %e -> d   %m -> mm   %b, %h -> mmm   %B -> mmmm
-//   %y -> yy   %Y -> yyyy
+// "%m/%d/%y", "%F" as "%Y-%m-%d"). The short date is always numeric, so that
+// it reads the same to every user and reads back to the same date:
+// - Fields, in the order D_FMT first names each of them; later repeats and
+//   every other conversion (weekday, era name, time zone, ...) are left out,
+//   as are all literals. glibc flags and the E and O modifiers do not change
+//   the field:
+//     day:   %d -> dd; %e, %-d -> d
+//     month: %m -> mm; %-m -> m; a month name (%b, %h, %B) -> mm when the
+//            day is written with two digits, else m
+//     year:  %Y, or %C directly followed by %y -> yyyy; %y alone -> yy
+//   So "%Y.%d.%m" gives "yyyy/dd/mm" and "%d. %b %Y" gives "dd/mm/yyyy".
+// - Separator: the literal between the first and second field, else the
+//   one between the second and third, when it is one of "." "-" "/" with
+//   nothing but blanks around it: "%d. %m. %y" gives ".", "%d/%m-%Y" gives
+//   "/". Where neither is (a blank, "年", ", ", ".eko "), "/": so
+//   "%Y年%m月%d日" gives "yyyy/mm/dd" with "/".
+// - A D_FMT without all three of day, month and year leaves both at "m/d/yy"
+//   and "/".
 // The stored format writes "/" where the separator goes; the separator
-// itself is kept apart. "%d.%m.%Y" gives "dd/mm/yyyy" with ".", "%Y-%m-%d"
-// gives "yyyy/mm/dd" with "-". Anything else (another field, a literal
-// before or after, two different separators, a multi-byte one such as
-// "%Y年%m月%d日") leaves both at "m/d/yy" and "/".
+// itself is kept apart.
 //
 // Clock, from the hour in T_FMT ("%T" is "%H:%M:%S", "%R" is "%H:%M", "%r"
 // is T_FMT_AMPM). A T_FMT without an hour keeps every clock default.

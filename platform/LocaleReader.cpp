@@ -1,6 +1,9 @@
 #include "platform/LocaleReader.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
@@ -35,7 +38,108 @@ std::string text(nl_item item, locale_t locale)
     return value ? value : "";
 }
 
+bool isAscii(const std::string& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isUtf8Name(const std::string& codeset)
+{
+    std::string lower;
+    for (const char c : codeset)
+        if (c != '-' && c != '_')
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower == "utf8";
+}
+
+bool validUtf8(const std::string& bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        int extra = 0;
+        std::uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= bytes.size())
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(bytes[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        if ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+            || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool LocaleReader::toUtf8(const std::string& bytes, const std::string& codeset, std::string& out)
+{
+    out.clear();
+    if (isAscii(bytes)) {
+        out = bytes;
+        return true;
+    }
+    if (isUtf8Name(codeset)) {
+        if (!validUtf8(bytes))
+            return false;
+        out = bytes;
+        return true;
+    }
+    iconv_t cd = iconv_open("UTF-8", codeset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string result;
+    std::string input = bytes;
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    char buffer[256];
+    bool ok = true;
+    while (inLeft > 0) {
+        char* o = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = iconv(cd, &in, &inLeft, &o, &outLeft);
+        result.append(buffer, static_cast<std::size_t>(o - buffer));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;  // an invalid or cut-off sequence
+            break;
+        }
+    }
+    if (ok) {
+        char* o = buffer;
+        std::size_t outLeft = sizeof buffer;
+        if (iconv(cd, nullptr, nullptr, &o, &outLeft) == static_cast<std::size_t>(-1))
+            ok = false;
+        result.append(buffer, static_cast<std::size_t>(o - buffer));
+    }
+    iconv_close(cd);
+    if (!ok)
+        return false;
+    out = std::move(result);
+    return true;
+}
 
 LocaleTimeFormats LocaleReader::read()
 {
@@ -50,11 +154,25 @@ LocaleTimeFormats LocaleReader::read()
     const std::string name = requestedName();
 #endif
     formats.cLocale = isCName(name);
-    formats.dateFormat = text(D_FMT, locale);
-    formats.timeFormat = text(T_FMT, locale);
-    formats.timeFormatAmPm = text(T_FMT_AMPM, locale);
-    formats.am = text(AM_STR, locale);
-    formats.pm = text(PM_STR, locale);
+
+    // The texts are in the character set of the LC_TIME locale itself, which
+    // is the CODESET of that locale's LC_CTYPE, not of the user's LC_CTYPE.
+    std::string codeset = "ANSI_X3.4-1968";
+    if (locale_t withCtype = newlocale(LC_CTYPE_MASK, name.c_str(), locale)) {
+        locale = withCtype;
+        codeset = text(CODESET, locale);
+    }
+
+    const auto decoded = [&](nl_item item) {
+        std::string utf8;
+        LocaleReader::toUtf8(text(item, locale), codeset, utf8);
+        return utf8;
+    };
+    formats.dateFormat = decoded(D_FMT);
+    formats.timeFormat = decoded(T_FMT);
+    formats.timeFormatAmPm = decoded(T_FMT_AMPM);
+    formats.am = decoded(AM_STR);
+    formats.pm = decoded(PM_STR);
     freelocale(locale);
     return formats;
 }

@@ -38,6 +38,8 @@ const RegionalSettings dmy = make("dd/mm/yyyy", '.', ':', false, false, true);
 const RegionalSettings ymd = make("yyyy/mm/dd", '-', ':', false, false, true);
 const RegionalSettings german12 = make("dd/mm/yy", '.', '.', true, true, false, "vorm.", "nachm.");
 const RegionalSettings eraFirst = make("ee/mm/dd", '/');
+const RegionalSettings yearDayMonth = make("yyyy/dd/mm", '.');  // ce_RU
+const RegionalSettings monthYearDay = make("mm/yyyy/dd", '-');
 const RegionalSettings japanese = make("yyyy/mm/dd", '/', ':', true, true, true,
                                        "\xE5\x8D\x88\xE5\x89\x8D", "\xE5\x8D\x88\xE5\xBE\x8C");
 
@@ -56,6 +58,10 @@ TEST(DateParseTest, ReadsDatesAndTimesInEveryOrder)
         {"05.03.2004", &dmy, at(2004, 3, 5)},
         {"2004-03-05", &ymd, at(2004, 3, 5)},
         {"2004/03/05", &eraFirst, at(2004, 3, 5)},  // "e" counts as year first
+        {"2004.05.03", &yearDayMonth, at(2004, 3, 5)},  // every field where the format has it
+        {"2004.20.03 14:07:08", &yearDayMonth, at(2004, 3, 20, 14, 7, 8)},
+        {"03-2004-05", &monthYearDay, at(2004, 3, 5)},
+        {"03.05", &yearDayMonth, at(Year, 3, 5)},  // two numbers, d not first: month, day
         {"3/5/85", &mdy, at(2085, 3, 5)},      // current century, no window
         {"3/5/0085", &mdy, at(85, 3, 5)},      // four digits are taken as they stand
         {"3/5/7", &mdy, at(2007, 3, 5)},

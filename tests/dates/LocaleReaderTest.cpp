@@ -1,13 +1,20 @@
 #include "platform/LocaleReader.h"
 
+#include "dates/DateParse.h"
+#include "dates/DateText.h"
 #include "dates/RegionalSettings.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <locale.h>
+#include <ostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace stampwell {
 namespace {
@@ -70,6 +77,170 @@ TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
     EXPECT_EQ(s.dateSeparator, '.');
     EXPECT_FALSE(s.twelveHourClock);
     EXPECT_TRUE(s.hourLeadingZero);
+}
+
+// A locale of locales-all, or a reason to skip.
+bool installed(const std::string& name)
+{
+    locale_t l = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+    if (!l)
+        return false;
+    freelocale(l);
+    return true;
+}
+
+std::vector<std::string> installedLocales()
+{
+    std::vector<std::string> names;
+    FILE* pipe = ::popen("locale -a 2>/dev/null", "r");
+    if (!pipe)
+        return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        if (!name.empty())
+            names.push_back(name);
+    }
+    ::pclose(pipe);
+    return names;
+}
+
+struct CodesetCase {
+    const char* bytes;
+    const char* codeset;
+    bool ok;
+    const char* utf8;
+};
+
+class ToUtf8 : public ::testing::TestWithParam<CodesetCase> {};
+
+TEST_P(ToUtf8, ConvertsFromTheLocalesCharacterSet)
+{
+    std::string out = "stale";
+    EXPECT_EQ(LocaleReader::toUtf8(GetParam().bytes, GetParam().codeset, out), GetParam().ok);
+    EXPECT_EQ(out, GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codesets, ToUtf8,
+    ::testing::Values(
+        CodesetCase{"AM", "ANSI_X3.4-1968", true, "AM"},
+        CodesetCase{"\xF0\xEC", "ISO-8859-7", true, "\xCF\x80\xCE\xBC"},                    // el_GR "πμ"
+        CodesetCase{"\xD5", "ISO-8859-6", true, "\xD8\xB5"},                                // ar_EG "ص"
+        CodesetCase{"\xA4\x57\xA4\xC8", "BIG5-HKSCS", true, "\xE4\xB8\x8A\xE5\x8D\x88"},     // zh_HK "上午"
+        CodesetCase{"\xB8\xE1\xC1\xB0", "EUC-JP", true, "\xE5\x8D\x88\xE5\x89\x8D"},         // ja_JP "午前"
+        CodesetCase{"\xCF\x80\xCE\xBC", "UTF-8", true, "\xCF\x80\xCE\xBC"},
+        CodesetCase{"\xF0\xEC", "UTF-8", false, ""},           // not UTF-8 at all
+        CodesetCase{"\xCF", "UTF-8", false, ""},               // cut off
+        CodesetCase{"\xED\xA0\x80", "UTF-8", false, ""},       // a surrogate
+        CodesetCase{"\xA4", "BIG5-HKSCS", false, ""},          // cut off
+        CodesetCase{"\xF0", "NO-SUCH-CHARSET", false, ""}));
+
+// The texts arrive in UTF-8 whatever the locale's character set, so that the
+// date box shows them and the parse reads them.
+struct RealLocaleCase {
+    const char* name;
+    const char* date;  // 5 March 2004 at 14:07:09 as the date box shows it
+};
+
+void PrintTo(const RealLocaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RealLocale : public ::testing::TestWithParam<RealLocaleCase> {};
+
+TEST_P(RealLocale, ShowsTheDateAsItsUsersWriteIt)
+{
+    if (!installed(GetParam().name))
+        GTEST_SKIP() << GetParam().name << " is not installed (Debian package locales-all)";
+    ScopedVariable all("LC_ALL", GetParam().name);
+    const RegionalSettings s = RegionalSettings::fromLocale(LocaleReader::read());
+    const TDate value = encodeDate(2004, 3, 5) + encodeTime(14, 7, 8);
+    const std::string text = DateText::format(value, s);
+    EXPECT_EQ(text, GetParam().date);
+    EXPECT_EQ(DateParse::parse(text, s, 2004), value) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, RealLocale,
+    ::testing::Values(
+        RealLocaleCase{"en_US", "03/05/2004 02:07:08 PM"},
+        RealLocaleCase{"de_DE", "05.03.2004 14:07:08"},
+        RealLocaleCase{"fr_FR", "05/03/2004 14:07:08"},
+        RealLocaleCase{"ja_JP.UTF-8", "2004/03/05 14:07:08"},
+        RealLocaleCase{"ja_JP.EUC-JP", "2004/03/05 14:07:08"},
+        RealLocaleCase{"nb_NO", "05.03.2004 14.07.08"},
+        RealLocaleCase{"nb_NO.UTF-8", "05.03.2004 14.07.08"},
+        RealLocaleCase{"ce_RU", "2004.05.03 14:07:08"},
+        RealLocaleCase{"el_GR", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC"},
+        RealLocaleCase{"el_GR.UTF-8", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC"},
+        RealLocaleCase{"ar_EG", "05/03/2004 02:07:08 \xD9\x85"},
+        RealLocaleCase{"ar_EG.UTF-8", "05/03/2004 02:07:08 \xD9\x85"},
+        RealLocaleCase{"zh_HK", "2004/03/05 \xE4\xB8\x8B\xE5\x8D\x88 02:07:08"},
+        RealLocaleCase{"zh_CN", "2004/03/05 14:07:08"},
+        RealLocaleCase{"zh_TW", "2004/03/05 14:07:08"},
+        RealLocaleCase{"ko_KR.EUC-KR", "2004/03/05 14:07:08"},
+        RealLocaleCase{"lv_LV", "2004.03.05 14:07:08"},
+        RealLocaleCase{"fr_CH", "05.03.04 14:07:08"},
+        RealLocaleCase{"sl_SI", "05.03.2004 14:07:08"},
+        RealLocaleCase{"is_IS", "5.3.2004 14:07:08"},
+        RealLocaleCase{"en_PH", "05/03/2004 02:07:08 PM"},
+        RealLocaleCase{"hu_HU", "2004-03-05 14:07:08"},
+        RealLocaleCase{"fi_FI", "05.03.2004 14.07.08"}),
+    [](const ::testing::TestParamInfo<RealLocaleCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// Every installed locale gives a numeric short date that its own parse
+// reads back to the same date and time, also in 2100 and with a time after
+// noon.
+TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
+{
+    const std::vector<std::string> names = installedLocales();
+    if (names.size() < 10)
+        GTEST_SKIP() << "only " << names.size()
+                     << " locales installed; the Debian package locales-all provides them all";
+    const TDate values[] = {
+        encodeDate(2004, 3, 5) + encodeTime(14, 7, 8),
+        encodeDate(1980, 1, 1),
+        encodeDate(1999, 12, 31) + encodeTime(0, 0, 2),
+        encodeDate(2024, 10, 27) + encodeTime(12, 0, 0),
+        encodeDate(2099, 12, 31) + encodeTime(23, 59, 58),
+        encodeDate(2100, 1, 1) + encodeTime(12, 30, 0),
+        encodeDate(2107, 12, 31) + encodeTime(11, 59, 58),
+    };
+    int checked = 0;
+    for (const std::string& name : names) {
+        ScopedVariable all("LC_ALL", name);
+        const RegionalSettings s = RegionalSettings::fromLocale(LocaleReader::read());
+        // The date alone: digits and the separator, three fields.
+        const std::string date = DateText::formatDate(CivilDate{2004, 3, 5}, s);
+        int separators = 0;
+        for (const char c : date) {
+            if (c == s.dateSeparator)
+                ++separators;
+            else
+                EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << name << ": " << date;
+        }
+        EXPECT_EQ(separators, 2) << name << ": " << date;
+        for (const TDate value : values) {
+            SplitDate split;
+            ASSERT_TRUE(splitDate(value, split));
+            const int year = civilDate(split.days).year;
+            const std::string text = DateText::format(value, s);
+            TDate back = 0;
+            EXPECT_TRUE(DateParse::tryParse(text, s, year, back) && back == value)
+                << name << ": '" << text << "'";
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(names.size()));
 }
 
 }  // namespace
