@@ -7,16 +7,50 @@
 
 namespace stampwell {
 
-std::uint32_t FileStamp::readPacked(Platform& platform, const std::string& fileName)
+namespace {
+
+// The packed local time and the UTC offset in force at the file's instant.
+std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileName,
+                                   std::int64_t& offset)
 {
+    offset = 0;
     FileTime utc;
     if (platform.readLastWrite(fileName, utc) != 0)
         return DosDateTime::FailureValue;
     const std::int64_t local = platform.utcToLocal(utc.seconds);
+    offset = local - utc.seconds;
     std::uint32_t packed = 0;
     if (!DosDateTime::fromLocalSeconds(local, packed))
         return DosDateTime::FailureValue;
     return packed;
+}
+
+bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
+                const std::int64_t* preferredOffset)
+{
+    try {
+        const std::uint32_t packed = DosDateTime::pack(value);
+        std::int64_t local = 0;
+        if (!DosDateTime::toLocalSeconds(packed, local))
+            return false;  // outside 1980..2099: the file keeps its date
+        FileTime utc;
+        utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset)
+                                      : platform.localToUtc(local);
+        utc.nanoseconds = 0;
+        return platform.writeLastWrite(fileName, utc) == 0;
+    } catch (const std::exception&) {
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::uint32_t FileStamp::readPacked(Platform& platform, const std::string& fileName)
+{
+    std::int64_t offset = 0;
+    return readPackedWithOffset(platform, fileName, offset);
 }
 
 std::string FileStamp::text(Platform& platform, const std::string& fileName,
@@ -29,7 +63,7 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
                                         const RegionalSettings& settings)
 {
     AddStart start;
-    start.value = DosDateTime::decode(readPacked(platform, fileName));
+    start.value = DosDateTime::decode(readPackedWithOffset(platform, fileName, start.utcOffset));
     start.text = DateText::format(start.value, settings);
     SplitDate split;
     splitDate(start.value, split);
@@ -39,20 +73,13 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
 
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value)
 {
-    try {
-        const std::uint32_t packed = DosDateTime::pack(value);
-        std::int64_t local = 0;
-        if (!DosDateTime::toLocalSeconds(packed, local))
-            return false;  // outside 1980..2099: the file keeps its date
-        FileTime utc;
-        utc.seconds = platform.localToUtc(local);
-        utc.nanoseconds = 0;
-        return platform.writeLastWrite(fileName, utc) == 0;
-    } catch (const std::exception&) {
-        return false;
-    } catch (...) {
-        return false;
-    }
+    return writeStamp(platform, fileName, value, nullptr);
+}
+
+bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
+                  std::int64_t preferredOffset)
+{
+    return writeStamp(platform, fileName, value, &preferredOffset);
 }
 
 }  // namespace stampwell

@@ -27,11 +27,14 @@ public:
         std::string text;  // what the date box shows
         TDate value = 0;   // the file's date and time, exactly
         int year = 0;      // its year: the reference year for reading the text back
+        std::int64_t utcOffset = 0;  // seconds east of UTC in force at the file's time
     };
 
     // The "Add" mode's start: the file's date text together with the value
-    // it stands for and its year, so that DateParse::parse(text, settings,
-    // year) gives the value back even where the text has two-digit years.
+    // it stands for, its year, so that DateParse::parse(text, settings, year)
+    // gives the value back even where the text has two-digit years, and the
+    // UTC offset of the file's instant, so that a new time in a repeated
+    // hour can stay in the same occurrence (SetFileStamp below).
     // Raises "Invalid argument to date encode" when the date cannot be read.
     static AddStart addStart(Platform& platform, const std::string& fileName,
                              const RegionalSettings& settings);
@@ -43,5 +46,11 @@ public:
 // cannot be opened for writing (read-only among them) or the write is
 // refused. Never raises.
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value);
+
+// The same for a value computed from a time with the UTC offset
+// preferredOffset: where the new local time occurs twice, the occurrence
+// with that offset is written, if it is one of the two.
+bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
+                  std::int64_t preferredOffset);
 
 }  // namespace stampwell

@@ -378,6 +378,11 @@ std::int64_t LinuxPlatform::localToUtc(std::int64_t localSeconds)
     return LocalTimeZone::localToUtc(localSeconds);
 }
 
+std::int64_t LinuxPlatform::localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset)
+{
+    return LocalTimeZone::localToUtc(localSeconds, preferredOffset);
+}
+
 LocaleTimeFormats LinuxPlatform::localeTimeFormats()
 {
     return LocaleReader::read();

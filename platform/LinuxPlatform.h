@@ -58,6 +58,7 @@ public:
     int renameNoReplace(const std::string& oldName, const std::string& newName) override;
     std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     std::int64_t localToUtc(std::int64_t localSeconds) override;
+    std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
     LocaleTimeFormats localeTimeFormats() override;
     std::string executablePath() override;
 

@@ -21,6 +21,8 @@ std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
     return parts.tm_gmtoff;
 }
 
+std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* preferredOffset);
+
 }  // namespace
 
 std::int64_t LocalTimeZone::offsetAt(std::int64_t utcSeconds)
@@ -36,7 +38,22 @@ std::int64_t LocalTimeZone::utcToLocal(std::int64_t utcSeconds)
 
 std::int64_t LocalTimeZone::localToUtc(std::int64_t localSeconds)
 {
+    return localToUtcWith(localSeconds, nullptr);
+}
+
+std::int64_t LocalTimeZone::localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset)
+{
+    return localToUtcWith(localSeconds, &preferredOffset);
+}
+
+namespace {
+
+std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* preferredOffset)
+{
     tzset();
+    // The occurrence with the offset the time came from, where there is one.
+    if (preferredOffset && offsetWithoutReload(localSeconds - *preferredOffset) == *preferredOffset)
+        return localSeconds - *preferredOffset;
     // Offsets lie within a day of UTC, so the offsets in force a day either
     // side of the wall-clock value, taken as an instant, include every offset
     // that could apply to it.
@@ -61,5 +78,7 @@ std::int64_t LocalTimeZone::localToUtc(std::int64_t localSeconds)
     const std::int64_t largest = *std::max_element(std::begin(candidates), std::end(candidates));
     return localSeconds - offsetWithoutReload(localSeconds - largest);
 }
+
+}  // namespace
 
 }  // namespace stampwell

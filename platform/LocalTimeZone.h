@@ -21,10 +21,17 @@ namespace stampwell {
 // - A local time that occurs twice (autumn) takes its first occurrence, the
 //   earlier instant: Berlin 2026-10-25 02:30 gives 00:30 UTC (still summer
 //   time), not 01:30 UTC.
+//
+// A caller that knows the offset the time came from can name it: a time
+// that occurs twice then takes the occurrence with that offset, where it is
+// one of the two. A file at the second 02:30 of an autumn night, moved on by
+// two seconds, stays in the second occurrence instead of going back an hour.
+// Gaps and times that occur once are converted as above.
 class LocalTimeZone {
 public:
     static std::int64_t utcToLocal(std::int64_t utcSeconds);
     static std::int64_t localToUtc(std::int64_t localSeconds);
+    static std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset);
 
     // The offset east of UTC, in seconds, in force at a UTC instant.
     static std::int64_t offsetAt(std::int64_t utcSeconds);

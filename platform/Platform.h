@@ -115,6 +115,15 @@ public:
     // at that moment. A time that repeats takes its first occurrence; a time
     // in a daylight-saving gap is read with the offset before the gap.
     virtual std::int64_t localToUtc(std::int64_t localSeconds) = 0;
+    // The same, for a local time known to come from an instant with the
+    // offset preferredOffset (seconds east of UTC): a time that repeats takes
+    // the occurrence with that offset where it is one of the two. A platform
+    // without time zones may ignore the preference.
+    virtual std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset)
+    {
+        (void)preferredOffset;
+        return localToUtc(localSeconds);
+    }
 
     virtual LocaleTimeFormats localeTimeFormats() = 0;
 

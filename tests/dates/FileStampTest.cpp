@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -82,12 +83,12 @@ protected:
         folder.setMtime(name, mtime, nanoseconds);
     }
 
-    // What the "Add" mode of the window does with one file.
+    // What the "Add" mode of the window does with one file: it starts from
+    // the file's own date and keeps its UTC offset for a repeated hour.
     bool addToFile(const std::string& name, const RegionalSettings& s, int days, int h, int m, int sec)
     {
         const FileStamp::AddStart start = FileStamp::addStart(platform, name, s);
-        const TDate current = DateParse::parse(start.text, s, start.year);
-        return SetFileStamp(platform, name, NewDate::added(current, days, h, m, sec));
+        return SetFileStamp(platform, name, NewDate::added(start.value, days, h, m, sec), start.utcOffset);
     }
 
     struct timespec accessTime(const std::string& name)
@@ -262,6 +263,57 @@ TEST_F(FileStampTest, TimesInTheGapAndTheRepeatedHourFollowTheirRules)
     EXPECT_EQ(folder.mtime("repeat.txt"), wallSeconds(2026, 10, 25, 0, 30));
     EXPECT_EQ(FileStamp::text(platform, "repeat.txt", german()), "25.10.2026 02:30:00");
 }
+
+// "Add" in the repeated autumn hour stays in the file's own occurrence; a
+// file that comes into the repeated hour from outside it takes the
+// occurrence with its own offset too, which for a summer file is the first.
+struct RepeatedHourCase {
+    const char* zone;
+    std::int64_t mtime;
+    int days, hours, minutes, seconds;
+    std::int64_t expected;
+    std::int64_t offset;  // the file's own, at the start
+};
+
+void PrintTo(const RepeatedHourCase& c, std::ostream* os)
+{
+    *os << c.zone << " @" << c.mtime;
+}
+
+class RepeatedHour : public FileStampTest, public ::testing::WithParamInterface<RepeatedHourCase> {};
+
+TEST_P(RepeatedHour, AddKeepsTheOccurrenceOfTheStart)
+{
+    const RepeatedHourCase& c = GetParam();
+    ScopedTimeZone zone(c.zone);
+    makeFile("a.txt", c.mtime);
+    EXPECT_EQ(FileStamp::addStart(platform, "a.txt", german()).utcOffset, c.offset);
+    EXPECT_TRUE(addToFile("a.txt", german(), c.days, c.hours, c.minutes, c.seconds));
+    EXPECT_EQ(folder.mtime("a.txt"), c.expected);
+}
+
+constexpr std::int64_t H = 3600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, RepeatedHour,
+    ::testing::Values(
+        // The second 02:30 of 2024-10-27 in Berlin (CET) and the second 01:30
+        // of 2024-11-03 in New York (EST), two seconds on.
+        RepeatedHourCase{"Europe/Berlin", 1729992600, 0, 0, 0, 2, 1729992602, H},
+        RepeatedHourCase{"America/New_York", 1730615400, 0, 0, 0, 2, 1730615402, -5 * H},
+        // The first occurrences stay first.
+        RepeatedHourCase{"Europe/Berlin", 1729992600 - H, 0, 0, 0, 2, 1729992602 - H, 2 * H},
+        RepeatedHourCase{"America/New_York", 1730615400 - H, 0, 0, 0, 2, 1730615402 - H, -4 * H},
+        // From summer time into the repeated hour: the summer occurrence.
+        RepeatedHourCase{"Europe/Berlin", 1729992600 - 2 * H, 0, 1, 0, 0, 1729992600 - H, 2 * H},
+        // From the winter side a day or more away: clock time kept, and the
+        // winter occurrence of the repeated hour.
+        RepeatedHourCase{"Europe/Berlin", 1729992600 - 300 * 86400, 300, 0, 0, 0, 1729992600, H},
+        // A day across the change keeps the clock time (25 h later).
+        RepeatedHourCase{"Europe/Berlin", wallSeconds(2024, 10, 26, 10), 1, 0, 0, 0,
+                         wallSeconds(2024, 10, 27, 11), 2 * H},
+        // Out of the repeated hour into the next: one instant only.
+        RepeatedHourCase{"Europe/Berlin", 1729992600, 0, 1, 0, 0, 1729992600 + H, H}));
 
 }  // namespace
 }  // namespace stampwell

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace stampwell {
 namespace {
 
@@ -86,6 +88,57 @@ TEST(LocalTimeZoneTest, EveryOtherLocalTimeRoundTrips)
         if (back != t) {
             ASSERT_EQ(back, t - Hour) << t;
             ASSERT_EQ(LocalTimeZone::utcToLocal(back), local) << t;
+        }
+    }
+}
+
+// With the offset the time came from, a repeated time takes that occurrence;
+// times that occur once, and gaps, convert as without it.
+struct PreferredCase {
+    const char* zone;
+    std::int64_t local;
+    std::int64_t preferredOffset;
+    std::int64_t expected;
+};
+
+class PreferredOffset : public ::testing::TestWithParam<PreferredCase> {};
+
+TEST_P(PreferredOffset, PicksTheOccurrenceWithThatOffset)
+{
+    ScopedTimeZone zone(GetParam().zone);
+    EXPECT_EQ(LocalTimeZone::localToUtc(GetParam().local, GetParam().preferredOffset), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PreferredOffset,
+    ::testing::Values(
+        // Berlin, 2024-10-27: 02:00-03:00 runs twice, first at +2 h, then at +1 h.
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 10, 27, 2, 30, 2), Hour, 1729992602},
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 10, 27, 2, 30, 2), 2 * Hour, 1729992602 - Hour},
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 10, 27, 2, 0, 0), Hour, wallSeconds(2024, 10, 27, 1)},
+        // An offset that is neither of the two: the first occurrence.
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 10, 27, 2, 30), -5 * Hour, wallSeconds(2024, 10, 27, 0, 30)},
+        // Not repeated: the one instant, whatever is preferred.
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 10, 27, 3, 30), 2 * Hour, wallSeconds(2024, 10, 27, 2, 30)},
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 7, 1, 12), Hour, wallSeconds(2024, 7, 1, 10)},
+        // In the spring gap: the offset before it, as without a preference.
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 3, 31, 2, 30), 2 * Hour, wallSeconds(2024, 3, 31, 1, 30)},
+        PreferredCase{"Europe/Berlin", wallSeconds(2024, 3, 31, 2, 30), Hour, wallSeconds(2024, 3, 31, 1, 30)},
+        // New York, 2024-11-03: 01:00-02:00 runs at -4 h, then at -5 h.
+        PreferredCase{"America/New_York", wallSeconds(2024, 11, 3, 1, 30, 2), -5 * Hour, 1730615402},
+        PreferredCase{"America/New_York", wallSeconds(2024, 11, 3, 1, 30, 2), -4 * Hour, 1730615402 - Hour},
+        PreferredCase{"America/New_York", wallSeconds(2024, 3, 10, 2, 30), -5 * Hour, wallSeconds(2024, 3, 10, 7, 30)}),
+    [](const ::testing::TestParamInfo<PreferredCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
+
+TEST(LocalTimeZoneTest, EveryInstantRoundTripsWithItsOwnOffset)
+{
+    for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        ScopedTimeZone zone(name);
+        for (std::int64_t t = wallSeconds(2024, 1, 1); t < wallSeconds(2025, 1, 1); t += 599) {
+            const std::int64_t local = LocalTimeZone::utcToLocal(t);
+            ASSERT_EQ(LocalTimeZone::localToUtc(local, local - t), t) << name << " " << t;
         }
     }
 }

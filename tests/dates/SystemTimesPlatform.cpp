@@ -26,6 +26,11 @@ std::int64_t SystemTimesPlatform::localToUtc(std::int64_t localSeconds)
     return LocalTimeZone::localToUtc(localSeconds);
 }
 
+std::int64_t SystemTimesPlatform::localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset)
+{
+    return LocalTimeZone::localToUtc(localSeconds, preferredOffset);
+}
+
 LocaleTimeFormats SystemTimesPlatform::localeTimeFormats() { return LocaleReader::read(); }
 
 }  // namespace stampwell::test

@@ -13,6 +13,7 @@ public:
     int writeLastWrite(const std::string& name, const FileTime& time) override;
     std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     std::int64_t localToUtc(std::int64_t localSeconds) override;
+    std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
     LocaleTimeFormats localeTimeFormats() override;
 };
 
