@@ -23,7 +23,6 @@
 #include "app/RadioGroup.h"
 #include "app/RunRows.h"
 #include "app/SpinEdit.h"
-#include "dates/DateParse.h"
 #include "dates/FileStamp.h"
 #include "dates/NewDate.h"
 #include "help/ApplicationHelp.h"
@@ -446,20 +445,21 @@ void TForm1::CB_AddDateClick()
 
 void TForm1::ApplyDateToFile(const std::string& fileName)
 {
-    TDate value;
     if (!CB_AddDate->isChecked()) {
-        value = NewDate::absolute(MonthCalendar1->dateValue(), SE_Hours->value(), SE_Minutes->value(),
-                                  SE_Seconds->value());
-    } else {
-        const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
-        // The box shows the file's date text, and that text is what is read
-        // back; the file's own year completes a short year exactly.
-        Edit1->setText(qs(current.text));
-        const TDate start = DateParse::parse(bytesOf(Edit1->text()), regional_, current.year);
-        value = NewDate::added(start, SE_DaysToAdd->value(), SE_Hours->value(), SE_Minutes->value(),
-                               SE_Seconds->value());
+        const TDate value = NewDate::absolute(MonthCalendar1->dateValue(), SE_Hours->value(),
+                                              SE_Minutes->value(), SE_Seconds->value());
+        SetFileStamp(platform_, fileName, value);
+        return;
     }
-    SetFileStamp(platform_, fileName, value);
+    const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
+    // The box shows the file's date text, but the addition starts from the
+    // date itself: a text need not read back to the same moment (names,
+    // unusual field orders, designators the parse does not know).
+    Edit1->setText(qs(current.text));
+    const TDate value = NewDate::added(current.value, SE_DaysToAdd->value(), SE_Hours->value(),
+                                       SE_Minutes->value(), SE_Seconds->value());
+    // A new time in a repeated hour stays in the start's own occurrence.
+    SetFileStamp(platform_, fileName, value, current.utcOffset);
 }
 
 // ---- file names ----------------------------------------------------------------

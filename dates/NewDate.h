@@ -20,7 +20,7 @@ public:
     static TDate absolute(TDate calendarDate, int hours, int minutes, int seconds);
 
     // "Add" mode: (days + current) + the time from the three spin edits,
-    // where current is the file's date read back from its text.
+    // where current is the file's own date and time.
     static TDate added(TDate current, int daysToAdd, int hours, int minutes, int seconds);
 };
 

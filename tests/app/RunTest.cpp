@@ -2,10 +2,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QDateTime>
+#include <QTimeZone>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
+#include <optional>
+#include <string>
 
 #include "navigation/UiGuard.h"
 
@@ -38,6 +47,56 @@ void makeDated(WindowFixture& f, std::initializer_list<const char*> names, long 
     }
 }
 
+// Sets an environment variable for the lifetime of the object; TZ takes
+// effect at once.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value, 1);
+        ::tzset();
+    }
+    ~ScopedVariable()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+        ::tzset();
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+bool localeInstalled(const char* name)
+{
+    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (!l)
+        return false;
+    freelocale(l);
+    return true;
+}
+
+long long utcSeconds(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
+}
+
+// "Add" through the window as the user starts it: the window shown and the
+// "Go !" button clicked.
+void clickGo(TForm1& w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+}
+
 QStringList historyOf(const TForm1& w)
 {
     QStringList out;
@@ -66,6 +125,11 @@ private slots:
     void addModeStopsAtUnreadableFile();
     void datePassThenNamePass();
     void addModeKeepsTheCenturyOfShortYears();
+    void addModeStartsFromTheFilesOwnDate_data();
+    void addModeStartsFromTheFilesOwnDate();
+    void addModeDoesNotReadItsTextBack();
+    void addModeStaysInTheRepeatedHour_data();
+    void addModeStaysInTheRepeatedHour();
     void namePassIgnoresRowsChangedByIt();
     void noCaseChosenRenamesNothing();
     void setDateAndTimeShortcut();
@@ -178,6 +242,115 @@ void RunTest::addModeKeepsTheCenturyOfShortYears()
     QVERIFY(f.errors.empty());
     QCOMPARE(f.folder.mtime("old.txt"), June3rd1985 + 2 * Day + 3600);
     QCOMPARE(w.Edit1->text(), QStringLiteral("05.06.85 13:00:00"));
+}
+
+void RunTest::addModeStartsFromTheFilesOwnDate_data()
+{
+    // The date box shows each file's date in the user's own form, decoded
+    // from the locale's character set; the addition starts from the date
+    // itself, never from that text read back.
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("before");  // a.txt, 5 March 2001 14:00:00
+    QTest::addColumn<QString>("after");   // the same, 2 seconds on
+    QTest::newRow("ce_RU") << "ce_RU" << "2001.05.03 14:00:00" << "2001.05.03 14:00:02";
+    QTest::newRow("el_GR (ISO-8859-7)") << "el_GR" << QString::fromUtf8("05/03/2001 02:00:00 μμ")
+                                        << QString::fromUtf8("05/03/2001 02:00:02 μμ");
+    QTest::newRow("ar_EG (ISO-8859-6)") << "ar_EG" << QString::fromUtf8("05/03/2001 02:00:00 م")
+                                        << QString::fromUtf8("05/03/2001 02:00:02 م");
+    QTest::newRow("zh_HK (BIG5-HKSCS)") << "zh_HK" << QString::fromUtf8("2001/03/05 下午 02:00:00")
+                                        << QString::fromUtf8("2001/03/05 下午 02:00:02");
+    QTest::newRow("de_DE") << "de_DE" << "05.03.2001 14:00:00" << "05.03.2001 14:00:02";
+    QTest::newRow("en_US") << "en_US" << "03/05/2001 02:00:00 PM" << "03/05/2001 02:00:02 PM";
+    QTest::newRow("fr_FR") << "fr_FR" << "05/03/2001 14:00:00" << "05/03/2001 14:00:02";
+    QTest::newRow("ja_JP.UTF-8") << "ja_JP.UTF-8" << "2001/03/05 14:00:00" << "2001/03/05 14:00:02";
+    QTest::newRow("nb_NO") << "nb_NO" << "05.03.2001 14.00.00" << "05.03.2001 14.00.02";
+}
+
+void RunTest::addModeStartsFromTheFilesOwnDate()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const std::string name = locale.toStdString();
+    if (!localeInstalled(name.c_str()))
+        QSKIP(qPrintable(locale + " is not installed (Debian package locales-all)"));
+    ScopedVariable all("LC_ALL", name.c_str());
+    WindowFixture f;
+    const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
+    const long long b = utcSeconds(2001, 3, 20, 14, 0, 0);
+    f.folder.makeFile("a.txt");
+    f.folder.setMtime("a.txt", a);
+    f.folder.makeFile("b.txt");
+    f.folder.setMtime("b.txt", b);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.Edit1->text(), before);
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_Seconds->setValue(2);
+    clickGo(w);
+    QCOMPARE(f.errors, std::vector<std::string>{});
+    QCOMPARE(f.folder.mtime("a.txt"), a + 2);
+    QCOMPARE(f.folder.mtime("b.txt"), b + 2);
+    QCOMPARE(w.Edit1->text(), after);
+}
+
+void RunTest::addModeDoesNotReadItsTextBack()
+{
+    // Designators of which one begins with the other: the text "2:00:00 AMPM"
+    // would read back as 2 in the morning. The start is the date itself.
+    WindowFixture f;
+    LocaleTimeFormats odd;
+    odd.cLocale = false;
+    odd.dateFormat = "%d.%m.%Y";
+    odd.timeFormat = "%l:%M:%S %p";
+    odd.am = "AM";
+    odd.pm = "AMPM";
+    f.platform.locale = odd;
+    const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
+    makeDated(f, {"a.txt"}, a);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.Edit1->text(), QStringLiteral("05.03.2001 2:00:00 AMPM"));
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_Seconds->setValue(2);
+    clickGo(w);
+    QCOMPARE(f.errors, std::vector<std::string>{});
+    QCOMPARE(f.folder.mtime("a.txt"), a + 2);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("05.03.2001 2:00:02 AMPM"));
+}
+
+void RunTest::addModeStaysInTheRepeatedHour_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<long long>("mtime");
+    QTest::addColumn<QString>("shown");
+    // The second 02:30 of 2024-10-27 in Berlin, the second 01:30 of
+    // 2024-11-03 in New York, and the first occurrences of both.
+    QTest::newRow("Berlin, second") << "Europe/Berlin" << 1729992600LL << "10/27/24 2:30:00 am";
+    QTest::newRow("Berlin, first") << "Europe/Berlin" << 1729992600LL - 3600 << "10/27/24 2:30:00 am";
+    QTest::newRow("New York, second") << "America/New_York" << 1730615400LL << "11/3/24 1:30:00 am";
+    QTest::newRow("New York, first") << "America/New_York" << 1730615400LL - 3600 << "11/3/24 1:30:00 am";
+}
+
+void RunTest::addModeStaysInTheRepeatedHour()
+{
+    QFETCH(QString, zone);
+    QFETCH(long long, mtime);
+    QFETCH(QString, shown);
+    ScopedVariable tz("TZ", zone.toStdString().c_str());
+    WindowFixture f;
+    makeDated(f, {"a.txt"}, mtime);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.Edit1->text(), shown);
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_Seconds->setValue(2);
+    clickGo(w);
+    QCOMPARE(f.errors, std::vector<std::string>{});
+    QCOMPARE(f.folder.mtime("a.txt"), mtime + 2);
 }
 
 void RunTest::datePassThenNamePass()
