@@ -197,6 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The texts are in the character set of the LC_TIME locale, whatever the
+// user's LC_CTYPE is.
+TEST(LocaleReaderTest, DecodesByTheTimeLocalesOwnCharacterSet)
+{
+    if (!installed("el_GR"))
+        GTEST_SKIP() << "el_GR is not installed (Debian package locales-all)";
+    ScopedVariable all("LC_ALL", "");  // empty: the categories count
+    ScopedVariable time("LC_TIME", "el_GR");
+    ScopedVariable ctype("LC_CTYPE", "C.UTF-8");
+    const LocaleTimeFormats f = LocaleReader::read();
+    EXPECT_FALSE(f.cLocale);
+    EXPECT_EQ(f.am, "\xCF\x80\xCE\xBC");  // "πμ"
+    EXPECT_EQ(f.pm, "\xCE\xBC\xCE\xBC");  // "μμ"
+}
+
 // Every installed locale gives a numeric short date that its own parse
 // reads back to the same date and time, also in 2100 and with a time after
 // noon.
