@@ -6,6 +6,7 @@
 #include "platform/LocaleReader.h"
 #include "platform/NoReplaceRename.h"
 #include "platform/SystemPath.h"
+#include "platform/WholeFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -390,7 +391,40 @@ LocaleTimeFormats LinuxPlatform::localeTimeFormats()
 
 std::string LinuxPlatform::executablePath()
 {
-    return systemPathOf(readLinkText("/proc/self/exe"));
+    // The link's text has no length limit of its own: grow until it fits.
+    std::string target(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", target.data(), target.size());
+        if (n <= 0)
+            return {};
+        if (static_cast<std::size_t>(n) < target.size()) {
+            target.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    return systemPathOf(target);
+}
+
+int LinuxPlatform::readFile(const std::string& path, std::string& out)
+{
+    const std::string file = linuxPath(path);
+    if (file.empty())
+        return syserr::PathNotFound;
+    return WholeFile::read(file, out);
+}
+
+int LinuxPlatform::replaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string file = linuxPath(path);
+    if (file.empty())
+        return syserr::PathNotFound;
+    return WholeFile::replace(file, bytes, [this](int fd, const std::string& b) { return writeFileBytes(fd, b); });
+}
+
+int LinuxPlatform::writeFileBytes(int fd, const std::string& bytes)
+{
+    return WholeFile::writeAll(fd, bytes);
 }
 
 std::string LinuxPlatform::linuxPath(const std::string& systemPath)

@@ -61,6 +61,8 @@ public:
     std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
     LocaleTimeFormats localeTimeFormats() override;
     std::string executablePath() override;
+    int readFile(const std::string& path, std::string& out) override;
+    int replaceFile(const std::string& path, const std::string& bytes) override;
 
     // The Linux folder a path in system form stands for (absolute, relative
     // to a drive's current folder or to the current folder); "" when it
@@ -74,6 +76,9 @@ protected:
     // Makes a Linux folder the process's current folder (chdir); 0 or a
     // system error code. Tests override it for drives that do not answer.
     virtual int enterFolder(const std::string& linuxPath);
+    // Writes a whole file's new bytes to its open descriptor; 0 or a system
+    // error code. Tests override it for a full disk.
+    virtual int writeFileBytes(int fd, const std::string& bytes);
 
     const MountTable& mountTable() const { return table_; }
 

@@ -127,8 +127,27 @@ public:
 
     virtual LocaleTimeFormats localeTimeFormats() = 0;
 
-    // Full path of the running executable in system form.
+    // Full path of the running executable in system form, links resolved.
     virtual std::string executablePath() = 0;
+
+    // Whole files by full path in system form (the settings file). A layer
+    // that does not provide them refuses with 50 (not supported).
+    // The file's bytes; 2 when it does not exist.
+    virtual int readFile(const std::string& path, std::string& out)
+    {
+        (void)path;
+        (void)out;
+        return 50;
+    }
+    // Replaces the file whole and atomically: afterwards it holds either its
+    // old bytes or the new ones, never a part. A file with no write bit is
+    // refused (5), even for root.
+    virtual int replaceFile(const std::string& path, const std::string& bytes)
+    {
+        (void)path;
+        (void)bytes;
+        return 50;
+    }
 };
 
 }  // namespace stampwell

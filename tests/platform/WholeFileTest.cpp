@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/ErrorCodes.h"
+#include "platform/WholeFile.h"
+#include "support/NoRootOverride.h"
+#include "support/TempFolder.h"
+
+using namespace stampwell;
+using stampwell::test::NoRootOverride;
+using stampwell::test::TempFolder;
+
+namespace {
+
+std::string contentOf(const std::string& path)
+{
+    std::string out;
+    EXPECT_EQ(WholeFile::read(path, out), 0) << path;
+    return out;
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode;
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int replace(const std::string& path, const std::string& bytes)
+{
+    return WholeFile::replace(path, bytes, WholeFile::writeAll);
+}
+
+}  // namespace
+
+TEST(WholeFile, ReadsBytesAndTellsAMissingFile)
+{
+    TempFolder t;
+    const std::string bytes("[A]\r\nK=caf\xe9\0x\n", 14);
+    t.makeFile("ini", bytes);
+    EXPECT_EQ(contentOf(t.file("ini")), bytes);
+    std::string out = "unchanged";
+    EXPECT_EQ(WholeFile::read(t.file("missing"), out), syserr::FileNotFound);
+    EXPECT_EQ(WholeFile::read(t.file("nofolder/ini"), out), syserr::PathNotFound);
+    t.makeFolder("folder");
+    EXPECT_EQ(WholeFile::read(t.file("folder"), out), syserr::AccessDenied);
+    EXPECT_EQ(::mkfifo(t.file("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(WholeFile::read(t.file("fifo"), out), syserr::AccessDenied);  // and does not block
+    EXPECT_EQ(out, "unchanged");
+}
+
+TEST(WholeFile, ReplacesWholeAndKeepsTheModeBits)
+{
+    TempFolder t;
+    const std::string ini = t.makeFile("Stampwell.INI", "old contents that are longer\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0640), 0);
+    EXPECT_EQ(replace(ini, "new\n"), 0);
+    EXPECT_EQ(contentOf(ini), "new\n");
+    EXPECT_EQ(modeOf(ini) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.path()), std::vector<std::string>{"Stampwell.INI"});  // no temporary file left
+
+    // A new file gets the usual mode of a created file.
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(replace(t.file("fresh"), "x"), 0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(t.file("fresh")) & 07777, 0644u);
+}
+
+TEST(WholeFile, RefusesAFileWithoutAWriteBitEvenForRoot)
+{
+    TempFolder t;
+    for (const mode_t mode : {0444, 0400, 0000, 0555}) {
+        const std::string ini = t.makeFile("ro.ini", "keep\n");
+        ASSERT_EQ(::chmod(ini.c_str(), mode), 0);
+        EXPECT_EQ(replace(ini, "new\n"), syserr::AccessDenied) << std::oct << mode;
+        ASSERT_EQ(::chmod(ini.c_str(), 0600), 0);
+        EXPECT_EQ(contentOf(ini), "keep\n");
+        EXPECT_EQ(namesIn(t.path()), std::vector<std::string>{"ro.ini"});
+        ::unlink(ini.c_str());
+    }
+}
+
+TEST(WholeFile, RefusesWhatIsNoFile)
+{
+    TempFolder t;
+    t.makeFolder("Stampwell.INI");
+    EXPECT_EQ(replace(t.file("Stampwell.INI"), "x"), syserr::AccessDenied);
+    EXPECT_EQ(::mkfifo(t.file("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(replace(t.file("fifo"), "x"), syserr::AccessDenied);
+    EXPECT_EQ(replace(t.file("no/such/folder/x"), "x"), syserr::PathNotFound);
+}
+
+TEST(WholeFile, AFolderThatRefusesWritingLeavesTheFile)
+{
+    TempFolder t;
+    const std::string folder = t.makeFolder("locked");
+    const std::string ini = folder + "/Stampwell.INI";
+    ASSERT_EQ(replace(ini, "old\n"), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    {
+        NoRootOverride guard;
+        if (!guard.active())
+            GTEST_SKIP() << "cannot drop root's override";
+        EXPECT_EQ(replace(ini, "new\n"), syserr::AccessDenied);
+        EXPECT_EQ(contentOf(ini), "old\n");
+    }
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Stampwell.INI"});
+}
+
+TEST(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    TempFolder t;
+    const std::string ini = t.makeFile("Stampwell.INI", "[MainForm]\nTop=1\n");
+    const auto diskFull = [](int fd, const std::string& bytes) {
+        // Half the bytes get out, then the disk is full.
+        (void)::write(fd, bytes.data(), bytes.size() / 2);
+        return syserr::DiskFull;
+    };
+    EXPECT_EQ(WholeFile::replace(ini, std::string(10000, 'x'), diskFull), syserr::DiskFull);
+    EXPECT_EQ(contentOf(ini), "[MainForm]\nTop=1\n");
+    EXPECT_EQ(namesIn(t.path()), std::vector<std::string>{"Stampwell.INI"});
+}
+
+TEST(WholeFile, WritesThroughALinkToItsTarget)
+{
+    TempFolder t;
+    t.makeFolder("real");
+    const std::string target = t.makeFile("real/settings.ini", "old\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("real/settings.ini", t.file("Stampwell.INI").c_str()), 0);
+    EXPECT_EQ(replace(t.file("Stampwell.INI"), "new\n"), 0);
+    EXPECT_TRUE(S_ISLNK(modeOf(t.file("Stampwell.INI"))));
+    EXPECT_EQ(contentOf(target), "new\n");
+    EXPECT_EQ(modeOf(target) & 07777, 0600u);
+
+    ASSERT_EQ(::symlink("nowhere/x", t.file("dangling").c_str()), 0);
+    EXPECT_EQ(replace(t.file("dangling"), "x"), syserr::PathNotFound);
+    ASSERT_EQ(::symlink("loop", t.file("loop").c_str()), 0);
+    EXPECT_NE(replace(t.file("loop"), "x"), 0);
+}
+
+TEST(WholeFile, PathsLongerThanTheSystemLimit)
+{
+    TempFolder t;
+    // Folders made one name at a time below a descriptor: the whole path is
+    // far over PATH_MAX.
+    const std::string name(200, 'n');
+    std::string path = t.path();
+    int fd = ::open(t.path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    std::vector<int> depth;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0700), 0);
+        const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path += "/" + name;
+    }
+    ::close(fd);
+    ASSERT_GT(path.size(), 6000u);
+    const std::string ini = path + "/Stampwell.INI";
+    EXPECT_EQ(replace(ini, "deep\n"), 0);
+    EXPECT_EQ(contentOf(ini), "deep\n");
+    EXPECT_EQ(replace(ini, "deeper\n"), 0);
+    EXPECT_EQ(contentOf(ini), "deeper\n");
+
+    // Removed from the bottom up, as the folder's own cleanup cannot.
+    std::function<void(int, int)> removeBelow = [&](int at, int level) {
+        if (level == 30) {
+            ::unlinkat(at, "Stampwell.INI", 0);
+            return;
+        }
+        const int next = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY);
+        removeBelow(next, level + 1);
+        ::close(next);
+        ::unlinkat(at, name.c_str(), AT_REMOVEDIR);
+    };
+    const int top = ::open(t.path().c_str(), O_PATH | O_DIRECTORY);
+    removeBelow(top, 0);
+    ::close(top);
+    EXPECT_TRUE(namesIn(t.path()).empty());
+}
