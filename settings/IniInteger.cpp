@@ -1,0 +1,84 @@
+#include "settings/IniInteger.h"
+
+#include <cstddef>
+
+namespace stampwell {
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+std::int32_t IniInteger::parse(std::string_view text, std::int32_t fallback)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    const std::string_view t = text.substr(i);
+    if (t.empty())
+        return fallback;
+
+    std::size_t hexStart = 0;
+    if (t[0] == '$' || t[0] == 'x' || t[0] == 'X')
+        hexStart = 1;
+    else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+        hexStart = 2;
+    if (hexStart > 0) {
+        const std::string_view digits = t.substr(hexStart);
+        if (digits.empty())
+            return fallback;
+        std::uint32_t value = 0;
+        int significant = 0;
+        for (char c : digits) {
+            const int d = hexDigit(c);
+            if (d < 0)
+                return fallback;
+            if (significant > 0 || d != 0)
+                ++significant;
+            if (significant > 8)
+                return fallback;
+            value = (value << 4) | static_cast<std::uint32_t>(d);
+        }
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::size_t j = 0;
+    bool negative = false;
+    if (t[0] == '+' || t[0] == '-') {
+        negative = t[0] == '-';
+        j = 1;
+    }
+    if (j == t.size())
+        return fallback;
+    // Kept as a magnitude that may reach 2^31 for the most negative value.
+    std::int64_t magnitude = 0;
+    for (; j < t.size(); ++j) {
+        const char c = t[j];
+        if (c < '0' || c > '9')
+            return fallback;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > (std::int64_t{1} << 31))
+            return fallback;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX)
+        return fallback;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace stampwell
