@@ -406,9 +406,21 @@ std::string LinuxPlatform::executablePath()
     return systemPathOf(target);
 }
 
+namespace {
+
+// Whole files are taken by full path only: a bare or relative name would
+// land in whatever folder the user works in.
+bool isFullPath(const std::string& path)
+{
+    const SystemPath::Parsed p = SystemPath::parse(path);
+    return p.driveKind == SystemPath::DriveKind::Letter && p.rooted;
+}
+
+}  // namespace
+
 int LinuxPlatform::readFile(const std::string& path, std::string& out)
 {
-    const std::string file = linuxPath(path);
+    const std::string file = isFullPath(path) ? linuxPath(path) : std::string();
     if (file.empty())
         return syserr::PathNotFound;
     return WholeFile::read(file, out);
@@ -416,7 +428,7 @@ int LinuxPlatform::readFile(const std::string& path, std::string& out)
 
 int LinuxPlatform::replaceFile(const std::string& path, const std::string& bytes)
 {
-    const std::string file = linuxPath(path);
+    const std::string file = isFullPath(path) ? linuxPath(path) : std::string();
     if (file.empty())
         return syserr::PathNotFound;
     return WholeFile::replace(file, bytes, [this](int fd, const std::string& b) { return writeFileBytes(fd, b); });

@@ -165,3 +165,18 @@ TEST_F(IniFileTest, FolderThatRefusesWriting)
     EXPECT_EQ(contentOf(file), before);
     EXPECT_EQ(entriesIn(folder), 1u);
 }
+
+TEST_F(IniFileTest, OnlyAFullPathIsWritten)
+{
+    // Without the executable's path the name alone would land in the
+    // current folder.
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(t.path());
+    for (const std::string path : {"Stampwell.INI", "C:Stampwell.INI", "\\Stampwell.INI"}) {
+        IniFile ini(platform, path);
+        EXPECT_EQ(writeError(ini), "Unable to write to " + path);
+        EXPECT_EQ(ini.ReadString("MainForm", "Top", "default"), "default");
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(entriesIn(t.path()), 0u);
+}
