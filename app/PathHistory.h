@@ -6,9 +6,11 @@
 namespace stampwell {
 
 // How a run records its folder in the path history: a folder already there
-// (whatever its letter case) is selected where it stands; a new one goes on
-// top, and the entry that then stands 22nd goes, so the history settles at
-// 21 entries.
+// is selected where it stands; a new one goes on top, and the entry that then
+// stands 22nd goes, so the history settles at 21 entries. Entries are folder
+// bytes; they match as the folder's volume compares names: ignoring ASCII
+// case where names are case-insensitive, exactly elsewhere (but for the
+// drive letter).
 class PathHistory {
 public:
     struct Step {
@@ -19,11 +21,11 @@ public:
 
     static constexpr int KeptEntries = 21;
 
-    static Step plan(const std::vector<std::string>& entries, const std::string& folder);
+    static Step plan(const std::vector<std::string>& entries, const std::string& folder, bool caseSensitive);
     // Applies a plan to a plain list; the window applies it to its path box.
     static void apply(std::vector<std::string>& entries, const std::string& folder, const Step& step);
-    // Index of the first entry equal to `text` ignoring case, or -1.
-    static int find(const std::vector<std::string>& entries, const std::string& text);
+    // Index of the first entry that names the same folder as `text`, or -1.
+    static int find(const std::vector<std::string>& entries, const std::string& text, bool caseSensitive);
 };
 
 }  // namespace stampwell

@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +35,8 @@
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
 
 namespace stampwell {
 
@@ -49,6 +53,7 @@ constexpr const char* SearchMacro = "SEARCH()";
 
 constexpr int ClientWidth = 487;
 constexpr int ClientHeight = 494;
+constexpr int HistorySlots = 30;
 
 QString qs(const std::string& bytes)
 {
@@ -58,6 +63,11 @@ QString qs(const std::string& bytes)
 std::string bytesOf(const QString& text)
 {
     return text.toUtf8().toStdString();
+}
+
+QByteArray byteArrayOf(const std::string& bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QFont windowFont(int pixelSize)
@@ -258,6 +268,8 @@ void TForm1::wireEvents()
     // The user's edits and picks change the path box; the program's own
     // writes of its text raise nothing.
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded([this] { ComboBox1Change(); }));
+    // A pick shows the entry decoded; its bytes are what the text stands for.
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { shownBytes_ = entryBytes(index); });
     connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
@@ -347,16 +359,78 @@ void TForm1::readRegionalSettings()
 
 // ---- settings file ---------------------------------------------------------
 
-void TForm1::LoadSettings() {}
+namespace {
 
-void TForm1::SaveSettings() {}
+const std::string MainForm = "MainForm";
+const std::string UsedPaths = "UsedPaths";
+
+std::string slotKey(int slot)
+{
+    return "Path" + std::to_string(slot);
+}
+
+}  // namespace
+
+void TForm1::LoadSettings()
+{
+    IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
+    IniFile = std::make_unique<stampwell::IniFile>(platform_, IniFileName);
+    struct Release {
+        std::unique_ptr<stampwell::IniFile>& file;
+        ~Release() { file.reset(); }
+    } release{IniFile};
+
+    // A place equal to the current one is no move: without a stored place
+    // the desktop keeps placing the window.
+    const int top = IniFile->ReadInteger(MainForm, "Top", y());
+    if (top != y())
+        move(x(), top);
+    const int left = IniFile->ReadInteger(MainForm, "Left", x());
+    if (left != x())
+        move(left, y());
+
+    std::vector<std::string> history;
+    for (int slot = 0; slot < HistorySlots; ++slot) {
+        std::string entry = IniFile->ReadString(UsedPaths, slotKey(slot), std::string());
+        if (!entry.empty())
+            history.push_back(std::move(entry));
+    }
+    IniFile.reset();
+
+    for (const std::string& entry : history)
+        insertHistoryEntry(ComboBox1->count(), entry);
+    // The text only: no entry is selected.
+    ComboBox1->setCurrentIndex(-1);
+    try {
+        setPathBoxBytes(history.empty() ? std::string() : history.front());
+    } catch (const std::exception&) {
+    }
+}
+
+void TForm1::SaveSettings()
+{
+    IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
+    IniFile = std::make_unique<stampwell::IniFile>(platform_, IniFileName);
+    struct Release {
+        std::unique_ptr<stampwell::IniFile>& file;
+        ~Release() { file.reset(); }
+    } release{IniFile};
+
+    IniFile->WriteInteger(MainForm, "Top", y());
+    IniFile->WriteInteger(MainForm, "Left", x());
+    const int entries = std::min(ComboBox1->count(), HistorySlots);
+    for (int i = 0; i < entries; ++i)
+        IniFile->WriteString(UsedPaths, slotKey(i), entryBytes(i));
+    for (int i = entries; i < HistorySlots; ++i)
+        IniFile->WriteString(UsedPaths, slotKey(i), std::string());
+}
 
 // ---- path box and folder navigation ------------------------------------------
 
 void TForm1::BitBtn_OKClick()
 {
     try {
-        const std::string t = bytesOf(ComboBox1->currentText());
+        const std::string t = pathBoxBytes();
         std::string drivePart;
         if (t.size() >= 2 && t[1] == ':')
             drivePart = t.substr(0, 2);
@@ -382,17 +456,25 @@ void TForm1::ComboBox1KeyDown(int key)
     if (!ComboBox1->view()->isVisible() || key != Qt::Key_Delete)
         return;
     const int index = ComboBox1->view()->currentIndex().row();
-    if (index >= 0 && index < ComboBox1->count())
+    if (index >= 0 && index < ComboBox1->count()) {
+        // Removing the current entry, or one above it, writes another
+        // entry's text into the box: the box keeps the text it had.
+        const QString text = ComboBox1->currentText();
+        const std::optional<std::string> bytes = shownBytes_;
         ComboBox1->removeItem(index);
+        if (ComboBox1->currentText() != text)
+            ComboBox1->setEditText(text);
+        shownBytes_ = bytes;
+    }
     ComboBox1->hidePopup();
     ComboBox1->showPopup();
 }
 
 void TForm1::DirectoryListBox1Change()
 {
-    const QString folder = qs(DirectoryListBox1->currentFolder());
-    if (ComboBox1->currentText() != folder)
-        ComboBox1->setEditText(folder);
+    const std::string folder = DirectoryListBox1->currentFolder();
+    if (pathBoxBytes() != folder)
+        setPathBoxBytes(folder);
 }
 
 void TForm1::DriveComboBox1Change()
@@ -414,8 +496,42 @@ std::vector<std::string> TForm1::pathHistory() const
 {
     std::vector<std::string> entries;
     for (int i = 0; i < ComboBox1->count(); ++i)
-        entries.push_back(bytesOf(ComboBox1->itemText(i)));
+        entries.push_back(entryBytes(i));
     return entries;
+}
+
+std::string TForm1::entryBytes(int index) const
+{
+    const QVariant data = ComboBox1->itemData(index);
+    if (data.typeId() == QMetaType::QByteArray)
+        return data.toByteArray().toStdString();
+    return bytesOf(ComboBox1->itemText(index));
+}
+
+void TForm1::insertHistoryEntry(int index, const std::string& bytes)
+{
+    const bool wasEmpty = ComboBox1->count() == 0;
+    ComboBox1->insertItem(index, qs(bytes), byteArrayOf(bytes));
+    // The first entry of an empty box becomes the selected one and puts its
+    // text into the box.
+    if (wasEmpty && ComboBox1->currentIndex() == index)
+        shownBytes_ = bytes;
+}
+
+std::string TForm1::pathBoxBytes() const
+{
+    const QString text = ComboBox1->currentText();
+    if (shownBytes_ && text == qs(*shownBytes_))
+        return *shownBytes_;
+    return bytesOf(text);
+}
+
+void TForm1::setPathBoxBytes(const std::string& bytes)
+{
+    const QString text = qs(bytes);
+    if (ComboBox1->currentText() != text)
+        ComboBox1->setEditText(text);
+    shownBytes_ = bytes;
 }
 
 // ---- file dates --------------------------------------------------------------
@@ -518,9 +634,10 @@ void TForm1::FormKeyDown(int key)
 void TForm1::ChangeFileAttr_goClick()
 {
     const std::string folder = DirectoryListBox1->currentFolder();
-    const PathHistory::Step step = PathHistory::plan(pathHistory(), folder);
+    const bool caseSensitive = platform_.volumeFlags(folder).caseSensitive;
+    const PathHistory::Step step = PathHistory::plan(pathHistory(), folder, caseSensitive);
     if (step.insertOnTop)
-        ComboBox1->insertItem(0, qs(folder));
+        insertHistoryEntry(0, folder);
     if (step.removeIndex >= 0 && step.removeIndex < ComboBox1->count())
         ComboBox1->removeItem(step.removeIndex);
     selectHistoryEntry(step.selectIndex);
@@ -542,7 +659,7 @@ void TForm1::selectHistoryEntry(int index)
         return;
     if (ComboBox1->currentIndex() != index) {
         ComboBox1->setCurrentIndex(index);
-        ComboBox1->setEditText(ComboBox1->itemText(index));
+        setPathBoxBytes(entryBytes(index));
     }
 }
 

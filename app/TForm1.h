@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "dates/RegionalSettings.h"
@@ -24,6 +26,7 @@ namespace stampwell {
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+class IniFile;
 class MonthCalendar;
 class RadioGroup;
 class SpinEdit;
@@ -129,8 +132,15 @@ public:
     const RegionalSettings& regionalSettings() const { return regional_; }
     void readRegionalSettings();
 
-    // The path history, as the path box holds it.
+    // The path history, as the path box holds it: each entry's folder bytes.
     std::vector<std::string> pathHistory() const;
+
+    // The bytes the path box's text stands for: the folder or history entry
+    // whose decoded form it shows, else the typed text as UTF-8. A folder
+    // name need not be valid UTF-8, so the box's text alone cannot carry it.
+    std::string pathBoxBytes() const;
+    // Shows a folder's bytes in the path box, decoded.
+    void setPathBoxBytes(const std::string& bytes);
 
 protected:
     bool event(QEvent* event) override;
@@ -143,12 +153,24 @@ private:
     void wireEvents();
     void setTabOrder();
     void selectHistoryEntry(int index);
+    // The folder bytes of a history entry.
+    std::string entryBytes(int index) const;
+    void insertHistoryEntry(int index, const std::string& bytes);
     // Hands the name of every row, or of every selected row, to `treat`.
     void forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat);
 
     Platform& platform_;
     RegionalSettings regional_;
     bool activated_ = false;
+
+    // The settings file's full path and, during a load or a save only, the
+    // object bound to it.
+    std::string IniFileName;
+    std::unique_ptr<stampwell::IniFile> IniFile;
+
+    // The bytes behind the path box's text, when the program or a pick put
+    // the text there.
+    std::optional<std::string> shownBytes_;
 };
 
 // The one main window, set before its creation handler runs.

@@ -43,7 +43,7 @@ TEST(PathHistory, PlansTheRecordOfAFolder)
     } cases[] = {{0, -1}, {19, -1}, {20, -1}, {21, 21}, {22, 21}, {30, 21}};
     for (const auto& c : cases) {
         auto list = entries(c.size);
-        const auto step = PathHistory::plan(list, "D:\\new");
+        const auto step = PathHistory::plan(list, "D:\\new", true);
         EXPECT_TRUE(step.insertOnTop);
         EXPECT_EQ(step.selectIndex, 0);
         EXPECT_EQ(step.removeIndex, c.removed) << c.size;
@@ -59,12 +59,40 @@ TEST(PathHistory, PlansTheRecordOfAFolder)
 TEST(PathHistory, FindsWithoutRegardToCaseAndKeepsTheOrder)
 {
     std::vector<std::string> list = {"C:\\a", "D:\\Photos", "C:\\b"};
-    const auto step = PathHistory::plan(list, "d:\\PHOTOS");
+    const auto step = PathHistory::plan(list, "d:\\PHOTOS", false);
     EXPECT_FALSE(step.insertOnTop);
     EXPECT_EQ(step.removeIndex, -1);
     EXPECT_EQ(step.selectIndex, 1);
     PathHistory::apply(list, "d:\\PHOTOS", step);
     EXPECT_EQ(list, (std::vector<std::string>{"C:\\a", "D:\\Photos", "C:\\b"}));
+}
+
+TEST(PathHistory, FindsByBytesUnderTheVolumesCaseRule)
+{
+    const std::vector<std::string> list = {"D:\\Work", "D:\\caf\xe9", "D:\\caf\xc3\xa9", "D:\\x"};
+    const struct {
+        const char* folder;
+        bool caseSensitive;
+        int found;
+    } cases[] = {
+        {"D:\\Work", true, 0},
+        {"D:\\WORK", true, -1},  // another folder on a case-sensitive volume
+        {"D:\\WORK", false, 0},
+        {"d:\\Work", true, 0},   // the drive letter's case never counts
+        {"d:\\WORK", true, -1},
+        {"d:\\work", false, 0},
+        {"D:\\caf\xe9", true, 1},          // not UTF-8: found by its bytes
+        {"D:\\caf\xc3\xa9", true, 2},     // same text shown, other bytes
+        {"D:\\caf\xc9", false, -1},        // only ASCII letters fold
+        {"D:\\CAF\xe9", false, 1},
+        {"D:\\caf\xef\xbf\xbd", true, -1},  // the replacement character is no match
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathHistory::find(list, c.folder, c.caseSensitive), c.found) << c.folder << c.caseSensitive;
+        const auto step = PathHistory::plan(list, c.folder, c.caseSensitive);
+        EXPECT_EQ(step.insertOnTop, c.found < 0) << c.folder;
+        EXPECT_EQ(step.selectIndex, c.found < 0 ? 0 : c.found) << c.folder;
+    }
 }
 
 TEST(FileRows, ListsNormalFilesSortedWithoutRegardToCase)

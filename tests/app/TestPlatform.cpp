@@ -2,6 +2,9 @@
 
 #include "platform/ErrorCodes.h"
 
+
+#include <unistd.h>
+
 namespace stampwell::test {
 
 LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const std::string& driveE)
@@ -40,6 +43,21 @@ int TestPlatform::enterFolder(const std::string& linuxPath)
     if (notReadyFolders.count(linuxPath))
         return syserr::NotReady;
     return LinuxPlatform::enterFolder(linuxPath);
+}
+
+std::string TestPlatform::executablePath()
+{
+    if (programFolder.empty())
+        return LinuxPlatform::executablePath();
+    return systemPathOf(programFolder + "/stampwell");
+}
+
+int TestPlatform::writeFileBytes(int fd, const std::string& bytes)
+{
+    if (!fullAfterWrites || (*fullAfterWrites)-- > 0)
+        return LinuxPlatform::writeFileBytes(fd, bytes);
+    (void)::write(fd, bytes.data(), bytes.size() / 2);
+    return syserr::DiskFull;
 }
 
 }  // namespace stampwell::test

@@ -21,11 +21,20 @@ public:
 
     std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
 
+    // Linux folder the program runs from, where its settings file lives;
+    // empty: the test program's own folder.
+    std::string programFolder;
+    // When set, this many whole-file writes go through; the next ones get
+    // half their bytes out and then find the disk full.
+    std::optional<int> fullAfterWrites;
+
     int readLastWrite(const std::string& name, FileTime& out) override;
     LocaleTimeFormats localeTimeFormats() override;
+    std::string executablePath() override;
 
 protected:
     int enterFolder(const std::string& linuxPath) override;
+    int writeFileBytes(int fd, const std::string& bytes) override;
 
 private:
     static Config configFor(const std::string& driveD, const std::string& driveE);

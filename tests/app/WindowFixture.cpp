@@ -9,6 +9,7 @@ namespace stampwell::test {
 
 WindowFixture::WindowFixture() : platform(folder.path(), second.path())
 {
+    platform.programFolder = program.path();
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }
 
@@ -39,6 +40,11 @@ std::vector<std::string> WindowFixture::rows() const
     for (int i = 0; i < form->FileListBox1->count(); ++i)
         out.push_back(form->FileListBox1->name(i));
     return out;
+}
+
+std::string WindowFixture::settingsFile() const
+{
+    return program.file("Stampwell.INI");
 }
 
 }  // namespace stampwell::test

@@ -18,7 +18,8 @@ struct WindowFixture {
     ~WindowFixture();
 
     TempFolder folder;
-    TempFolder second;  // drive E:
+    TempFolder second;   // drive E:
+    TempFolder program;  // the program's folder, which holds the settings file
     TestPlatform platform;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> errors;
@@ -28,6 +29,8 @@ struct WindowFixture {
     // Row index of a bare name in the file list, -1 when it is not listed.
     int row(const std::string& name) const;
     std::vector<std::string> rows() const;
+    // The settings file's Linux path.
+    std::string settingsFile() const;
 };
 
 }  // namespace stampwell::test

@@ -1,0 +1,458 @@
+// The settings file as the window uses it: the place and the path history
+// come back at start and go out at every close.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "WindowFixture.h"
+#include "app/DefaultErrorHandler.h"
+#include "navigation/DirectoryListBox.h"
+#include "navigation/FileListBox.h"
+#include "navigation/UiGuard.h"
+#include "settings/IniBuffer.h"
+#include "support/NoRootOverride.h"
+
+using namespace stampwell;
+using stampwell::test::NoRootOverride;
+using stampwell::test::WindowFixture;
+
+namespace {
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The [UsedPaths] section as a save writes it into a new file.
+std::string usedPaths(const std::vector<std::string>& entries, const std::string& eol = "\n")
+{
+    std::string out = "[UsedPaths]" + eol;
+    for (int i = 0; i < 30; ++i)
+        out += "Path" + std::to_string(i) + "=" + (i < static_cast<int>(entries.size()) ? entries[i] : "") + eol;
+    return out;
+}
+
+std::string mainForm(const TForm1& w)
+{
+    return "[MainForm]\nTop=" + std::to_string(w.y()) + "\nLeft=" + std::to_string(w.x()) + "\n";
+}
+
+// The settings file's path as the program shows it.
+std::string shownPath(const WindowFixture& f)
+{
+    std::string out = "C:";
+    for (const char c : f.settingsFile())
+        out += c == '/' ? '\\' : c;
+    return out;
+}
+
+void closeByExit(WindowFixture& f)
+{
+    f.form->show();
+    f.form->Exit1->trigger();
+    QVERIFY(!f.form->isVisible());
+}
+
+QString shown(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void clickGo(TForm1& w)
+{
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+}
+
+// Replaces the path box's text at once, as a paste does (typed key by key,
+// "D:" would already move to the drive's current folder).
+void typePath(TForm1& w, const QString& text)
+{
+    QTest::keyClick(w.ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, w.ComboBox1->lineEdit(), Qt::Key_unknown, text, Qt::NoModifier);
+    QCOMPARE(w.ComboBox1->lineEdit()->text().endsWith(text.section('\\', -1)), true);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::string)
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missingFileGivesDefaultsAndCloseCreatesIt();
+    void placeRestored_data();
+    void placeRestored();
+    void historyWithGapsOpensInItsFirstFolder();
+    void thirtyOfFortyKeysLoadedAndSaved();
+    void longValueCut();
+    void deletedEntryLeavesItsSlot();
+    void failedSaveIsReportedAndTheWindowCloses_data();
+    void failedSaveIsReportedAndTheWindowCloses();
+    void errorBoxShowsTheFullPath();
+    void writesBeforeAFailureStay();
+    void longProgramPath();
+    void nonUtf8FolderInTheHistory();
+    void historyFollowsTheVolumesCaseRule();
+    void deleteKeepsThePathBoxText_data();
+    void deleteKeepsThePathBoxText();
+};
+
+void SettingsWindowTest::missingFileGivesDefaultsAndCloseCreatesIt()
+{
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    QVERIFY(!w.testAttribute(Qt::WA_Moved));  // the desktop places the window
+    QCOMPARE(w.ComboBox1->count(), 0);
+    QCOMPARE(w.ComboBox1->currentText(), QString());
+    QVERIFY(!std::filesystem::exists(f.settingsFile()));
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(contentOf(f.settingsFile()), mainForm(w) + usedPaths({}));
+}
+
+void SettingsWindowTest::placeRestored_data()
+{
+    QTest::addColumn<std::string>("stored");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");  // -1: where the window was
+    QTest::newRow("decimal") << std::string("[MainForm]\nTop=98\nLeft=279\n") << 279 << 98;
+    QTest::newRow("hex and negative") << std::string("[MainForm]\nTop=0x40\nLeft=-30\n") << -30 << 64;
+    QTest::newRow("names in other case, CRLF") << std::string("[mainform]\r\ntop=$50\r\nLEFT=  +12\r\n") << 12 << 80;
+    QTest::newRow("top not a number") << std::string("[MainForm]\nTop=abc\nLeft=40\n") << 40 << -1;
+}
+
+void SettingsWindowTest::placeRestored()
+{
+    QFETCH(std::string, stored);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    // Where a window stands while it is created, before the desktop places it.
+    int unplacedTop = 0;
+    {
+        WindowFixture plain;
+        plain.open();
+        unplacedTop = plain.form->y();
+    }
+    WindowFixture f;
+    f.program.makeFile("Stampwell.INI", stored);
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QCOMPARE(w.pos(), QPoint(left, top == -1 ? unplacedTop : top));
+
+    // Moved by the user, then closed: the new place goes out.
+    w.move(150, 120);
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    const std::string text = contentOf(f.settingsFile());
+    QCOMPARE(IniBuffer::read(text, "MainForm", "Top"), std::optional<std::string>("120"));
+    QCOMPARE(IniBuffer::read(text, "MainForm", "Left"), std::optional<std::string>("150"));
+    QCOMPARE(text.substr(0, 10), stored.substr(0, 10));  // the section's own name stays
+}
+
+void SettingsWindowTest::historyWithGapsOpensInItsFirstFolder()
+{
+    WindowFixture f;
+    f.folder.makeFolder("one");
+    f.folder.makeFolder("two");
+    f.folder.makeFile("one/a.txt");
+    f.folder.makeFile("one/b.txt");
+    f.folder.makeFile("top.txt");
+    const std::string before = "; my notes\n[MainForm]\nTop=10\nWidth=5\nLeft=20\n\n[Other]\nPath0=x\n"
+                               "[UsedPaths]\nPath0=D:\\one\nPath2=\nPath5=D:\\two\nPath31=kept\n";
+    f.program.makeFile("Stampwell.INI", before);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.pathHistory(), (std::vector<std::string>{"D:\\one", "D:\\two"}));
+    QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\one"));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\one"));
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+    w.move(20, 10);
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    // Gaps closed; every line the program does not write kept as it was;
+    // the missing slots after the last key of the section.
+    std::string emptySlots;
+    for (int i = 6; i < 30; ++i)
+        emptySlots += "Path" + std::to_string(i) + "=\n";
+    QCOMPARE(contentOf(f.settingsFile()),
+             "; my notes\n[MainForm]\nTop=10\nWidth=5\nLeft=20\n\n[Other]\nPath0=x\n"
+             "[UsedPaths]\nPath0=D:\\one\nPath2=\nPath5=\nPath31=kept\nPath1=D:\\two\nPath3=\nPath4=\n"
+                 + emptySlots);
+}
+
+void SettingsWindowTest::thirtyOfFortyKeysLoadedAndSaved()
+{
+    WindowFixture f;
+    std::vector<std::string> entries;
+    std::string before = "[MainForm]\r\nTop=0\r\nLeft=0\r\n[UsedPaths]\r\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string entry = "C:\\h" + std::to_string(i);
+        before += "Path" + std::to_string(i) + "=" + entry + "\r\n";
+        if (i < 30)
+            entries.push_back(entry);
+    }
+    f.program.makeFile("Stampwell.INI", before);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(w.pathHistory(), entries);
+    w.move(0, 0);
+    closeByExit(f);
+    QCOMPARE(contentOf(f.settingsFile()), before);  // 30 slots rewritten as they were, 10 kept
+}
+
+void SettingsWindowTest::longValueCut()
+{
+    WindowFixture f;
+    std::string value = "D:\\";
+    while (value.size() < 3000)
+        value += 'x';
+    f.program.makeFile("Stampwell.INI", "[UsedPaths]\nPath0=" + value + "\nPath1=D:\\next\n");
+    f.open();
+    QCOMPARE(f.form->pathHistory(), (std::vector<std::string>{value.substr(0, 2047), "D:\\next"}));
+}
+
+void SettingsWindowTest::deletedEntryLeavesItsSlot()
+{
+    WindowFixture f;
+    f.program.makeFile("Stampwell.INI", usedPaths({"C:\\e0", "C:\\e1", "C:\\e2"}));
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = w.ComboBox1->view();
+    QVERIFY(view->isVisible());
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_Escape);
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(contentOf(f.settingsFile()), usedPaths({"C:\\e0", "C:\\e2"}) + mainForm(w));
+}
+
+void SettingsWindowTest::failedSaveIsReportedAndTheWindowCloses_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("read-only file") << "file";
+    QTest::newRow("folder refuses writing") << "folder";
+    QTest::newRow("full disk") << "disk";
+}
+
+void SettingsWindowTest::failedSaveIsReportedAndTheWindowCloses()
+{
+    QFETCH(QString, refusal);
+    WindowFixture f;
+    const std::string before = "[MainForm]\r\nTop=1\r\nLeft=2\r\n; note\r\n";
+    f.program.makeFile("Stampwell.INI", before);
+    f.open();
+    std::optional<NoRootOverride> guard;
+    if (refusal == "file") {
+        QCOMPARE(::chmod(f.settingsFile().c_str(), 0444), 0);  // refused even for root
+    } else if (refusal == "folder") {
+        QCOMPARE(::chmod(f.program.path().c_str(), 0555), 0);
+        guard.emplace();
+        if (!guard->active())
+            QSKIP("cannot drop root's override");
+    } else {
+        f.platform.fullAfterWrites = 0;
+    }
+    f.form->move(300, 200);
+    closeByExit(f);
+    guard.reset();
+    QCOMPARE(f.errors, std::vector<std::string>{"Unable to write to " + shownPath(f)});
+    QCOMPARE(contentOf(f.settingsFile()), before);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(f.program.path()))
+        names.push_back(e.path().filename().string());
+    QCOMPARE(names, std::vector<std::string>{"Stampwell.INI"});  // no half-written file left
+}
+
+void SettingsWindowTest::errorBoxShowsTheFullPath()
+{
+    WindowFixture f;
+    f.program.makeFile("Stampwell.INI", "[MainForm]\nTop=1\n");
+    QCOMPARE(::chmod(f.settingsFile().c_str(), 0444), 0);
+    f.open();
+    UiGuard::setHandler(&DefaultErrorHandler::show);
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        box->accept();
+    });
+    closeByExit(f);
+    QCOMPARE(text, QString::fromStdString("Unable to write to " + shownPath(f) + "."));
+}
+
+void SettingsWindowTest::writesBeforeAFailureStay()
+{
+    WindowFixture f;
+    f.program.makeFile("Stampwell.INI", "[MainForm]\nTop=1\nLeft=2\n[UsedPaths]\nPath0=C:\\old\n");
+    f.open();
+    TForm1& w = *f.form;
+    f.platform.fullAfterWrites = 2;  // Top and Left get out; Path0 finds the disk full
+    w.move(30, 40);
+    closeByExit(f);
+    QCOMPARE(f.errors, std::vector<std::string>{"Unable to write to " + shownPath(f)});
+    QCOMPARE(contentOf(f.settingsFile()), std::string("[MainForm]\nTop=40\nLeft=30\n[UsedPaths]\nPath0=C:\\old\n"));
+}
+
+void SettingsWindowTest::longProgramPath()
+{
+    WindowFixture f;
+    std::string folder = f.program.path();
+    while (folder.size() < 400)
+        folder += "/" + std::string(60, 'p');
+    std::filesystem::create_directories(folder);
+    f.platform.programFolder = folder;
+    f.folder.makeFolder("start");
+    std::ofstream(folder + "/Stampwell.INI") << "[UsedPaths]\nPath0=D:\\start\n";
+    f.open();
+    QCOMPARE(f.form->DirectoryListBox1->currentFolder(), std::string("D:\\start"));
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(contentOf(folder + "/Stampwell.INI"), usedPaths({"D:\\start"}) + mainForm(*f.form));
+}
+
+void SettingsWindowTest::nonUtf8FolderInTheHistory()
+{
+    WindowFixture f;
+    const std::string e9 = "D:\\caf\xe9", e8 = "D:\\caf\xe8";
+    f.folder.makeFolder("caf\xe9");
+    f.folder.makeFolder("caf\xe8");
+    f.folder.makeFile("caf\xe9/in.txt");
+    f.folder.makeFile("caf\xe8/other.txt");
+    QCOMPARE(f.platform.setCurrentFolder(e9), 0);
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), e9);
+
+    // Three runs in the same folder: one entry, held as its bytes.
+    for (int i = 0; i < 3; ++i)
+        clickGo(w);
+    QCOMPARE(w.pathHistory(), std::vector<std::string>{e9});
+    QCOMPARE(w.ComboBox1->currentText(), shown(e9));
+    QVERIFY(w.ComboBox1->currentText().contains(QChar(0xFFFD)));
+
+    // A second folder that shows the same text is another entry.
+    w.DirectoryListBox1->setFolder(e8);
+    clickGo(w);
+    QCOMPARE(w.pathHistory(), (std::vector<std::string>{e8, e9}));
+    QCOMPARE(w.FileListBox1->folder(), e8);
+
+    // Picking the older entry goes back to its folder.
+    w.ComboBox1->showPopup();
+    QAbstractItemView* view = w.ComboBox1->view();
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), e9);
+    QCOMPARE(f.rows(), std::vector<std::string>{"in.txt"});
+
+    // And the newer one, from another folder.
+    w.DirectoryListBox1->setFolder("D:\\");
+    w.ComboBox1->showPopup();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), e8);
+
+    // Byte for byte through the file, and back at the next start.
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(contentOf(f.settingsFile()), mainForm(w) + usedPaths({e8, e9}));
+    f.form.reset();
+    f.open();
+    QCOMPARE(f.form->pathHistory(), (std::vector<std::string>{e8, e9}));
+    QCOMPARE(f.form->DirectoryListBox1->currentFolder(), e8);
+    QCOMPARE(f.rows(), std::vector<std::string>{"other.txt"});
+}
+
+void SettingsWindowTest::historyFollowsTheVolumesCaseRule()
+{
+    WindowFixture f;
+    f.folder.makeFolder("Work");
+    f.folder.makeFolder("WORK");
+    f.folder.makeFile("WORK/upper.txt");
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    typePath(w, QStringLiteral("D:\\Work"));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\Work"));
+    clickGo(w);
+    typePath(w, QStringLiteral("D:\\WORK"));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\WORK"));
+    clickGo(w);
+    QCOMPARE(w.pathHistory(), (std::vector<std::string>{"D:\\WORK", "D:\\Work"}));
+    QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\WORK"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"upper.txt"});
+    // The same folder again is found where it stands.
+    clickGo(w);
+    QCOMPARE(w.ComboBox1->count(), 2);
+}
+
+void SettingsWindowTest::deleteKeepsThePathBoxText_data()
+{
+    QTest::addColumn<QStringList>("runs");   // folders with a "Go !" run, in order
+    QTest::addColumn<QString>("typed");      // typed into the box afterwards
+    QTest::addColumn<int>("deleted");        // highlighted row when Delete is pressed
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("text");
+    const QStringList three = {"D:\\s1", "D:\\s2", "D:\\s3"};
+    QTest::newRow("shown entry deleted") << three << "" << 0 << QStringList{"D:\\s2", "D:\\s1"} << "D:\\s3";
+    QTest::newRow("other entry deleted") << three << "" << 1 << QStringList{"D:\\s3", "D:\\s1"} << "D:\\s3";
+    QTest::newRow("last entry deleted") << three << "" << 2 << QStringList{"D:\\s3", "D:\\s2"} << "D:\\s3";
+    QTest::newRow("only entry") << QStringList{"D:\\s1"} << "" << 0 << QStringList{} << "D:\\s1";
+    QTest::newRow("typed text") << three << "D:\\typ" << 0 << QStringList{"D:\\s2", "D:\\s1"} << "D:\\typ";
+}
+
+void SettingsWindowTest::deleteKeepsThePathBoxText()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(QString, typed);
+    QFETCH(int, deleted);
+    QFETCH(QStringList, after);
+    QFETCH(QString, text);
+    WindowFixture f;
+    for (const char* s : {"s1", "s2", "s3"})
+        f.folder.makeFolder(s);
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    for (const QString& run : runs) {
+        typePath(w, run);
+        clickGo(w);
+    }
+    if (!typed.isEmpty())
+        typePath(w, typed);
+    const std::string folder = w.DirectoryListBox1->currentFolder();
+
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = w.ComboBox1->view();
+    QVERIFY(view->isVisible());
+    view->setCurrentIndex(view->model()->index(deleted, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(w.ComboBox1->currentText(), text);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(w.ComboBox1->currentText(), text);
+    QStringList history;
+    for (const std::string& e : w.pathHistory())
+        history << QString::fromStdString(e);
+    QCOMPARE(history, after);
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), folder);
+}
+
+QTEST_MAIN(SettingsWindowTest)
+#include "SettingsWindowTest.moc"
