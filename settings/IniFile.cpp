@@ -31,7 +31,17 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         text.clear();
     else if (read != syserr::Success)
         failWrite();
-    if (platform_.replaceFile(path_, IniBuffer::write(text, section, key, value)) != syserr::Success)
+    std::string updated = IniBuffer::write(text, section, key, value);
+    if (read == syserr::Success && updated == text) {
+        // The file already holds the value: nothing to replace, which keeps a
+        // save of an unchanged history from flushing the disk 32 times. A
+        // read-only file still refuses the write, as it would a change.
+        std::uint32_t attributes = 0;
+        if (platform_.attributes(path_, attributes) != syserr::Success || (attributes & attr::ReadOnly))
+            failWrite();
+        return;
+    }
+    if (platform_.replaceFile(path_, updated) != syserr::Success)
         failWrite();
 }
 

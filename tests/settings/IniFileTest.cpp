@@ -180,3 +180,20 @@ TEST_F(IniFileTest, OnlyAFullPathIsWritten)
     std::filesystem::current_path(cwd);
     EXPECT_EQ(entriesIn(t.path()), 0u);
 }
+
+TEST_F(IniFileTest, AValueTheFileAlreadyHoldsIsNotWrittenAgain)
+{
+    const std::string file = t.makeFile("Stampwell.INI", "[MainForm]\nTop=98\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    IniFile ini(platform, systemPath(file));
+    EXPECT_EQ(writeError(ini, "98"), "");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // a replacement would be a new file
+
+    // A read-only file refuses the write all the same.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(writeError(ini, "98"), "Unable to write to " + systemPath(file));
+    EXPECT_EQ(contentOf(file), "[MainForm]\nTop=98\n");
+}
