@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "navigation/NameCollation.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
 
 namespace {
 
-std::vector<std::string> sorted(std::vector<std::string> names)
+std::vector<std::string> sorted(std::vector<std::string> names, const NameCollation* collation)
 {
-    std::sort(names.begin(), names.end(), FileRows::lessIgnoringCase);
+    if (collation) {
+        collation->sort(names);
+    } else {
+        NameCollation::user().sort(names);
+    }
     return names;
 }
 
@@ -18,23 +23,35 @@ std::vector<std::string> sorted(std::vector<std::string> names)
 
 std::vector<std::string> FileRows::listedFiles(const std::vector<FolderEntry>& entries)
 {
+    return listedFiles(entries, nullptr);
+}
+
+std::vector<std::string> FileRows::listedFolders(const std::vector<FolderEntry>& entries)
+{
+    return listedFolders(entries, nullptr);
+}
+
+std::vector<std::string> FileRows::listedFiles(const std::vector<FolderEntry>& entries,
+                                               const NameCollation* collation)
+{
     std::vector<std::string> names;
     names.reserve(entries.size());
     constexpr std::uint32_t leftOut = attr::Hidden | attr::System | attr::Directory;
     for (const FolderEntry& e : entries)
         if ((e.attributes & leftOut) == 0)
             names.push_back(e.name);
-    return sorted(std::move(names));
+    return sorted(std::move(names), collation);
 }
 
-std::vector<std::string> FileRows::listedFolders(const std::vector<FolderEntry>& entries)
+std::vector<std::string> FileRows::listedFolders(const std::vector<FolderEntry>& entries,
+                                                 const NameCollation* collation)
 {
     std::vector<std::string> names;
     for (const FolderEntry& e : entries)
         if ((e.attributes & attr::Directory) && !(e.attributes & (attr::Hidden | attr::System))
             && e.name != "." && e.name != "..")
             names.push_back(e.name);
-    return sorted(std::move(names));
+    return sorted(std::move(names), collation);
 }
 
 bool FileRows::isExecutableName(const std::string& name)
@@ -50,16 +67,7 @@ bool FileRows::isExecutableName(const std::string& name)
 
 bool FileRows::lessIgnoringCase(const std::string& a, const std::string& b)
 {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(SystemPath::lower(a[i]));
-        const auto y = static_cast<unsigned char>(SystemPath::lower(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    return NameCollation::lessAsciiIgnoringCase(a, b);
 }
 
 bool FileRows::sameFolder(const std::string& a, const std::string& b, bool caseSensitive)
