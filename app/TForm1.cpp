@@ -70,21 +70,22 @@ QByteArray byteArrayOf(const std::string& bytes)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The designed faces are "MS Sans Serif" and "Arial". Their stand-ins here
+// are the narrow cut of the Liberation family, installed with the program:
+// the usual width (Arial's) cuts "None", "Selected Files", "UPPERCASE" and
+// "Hours" off in their designed boxes, next to this toolkit's wider check
+// marks.
 QFont windowFont(int pixelSize)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
     f.setPixelSize(pixelSize);
     return f;
 }
 
 QFont arialFont()
 {
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    f.setPixelSize(16);
-    return f;
+    return windowFont(16);
 }
 
 template <typename W>
@@ -295,14 +296,19 @@ void TForm1::wireEvents()
 
 void TForm1::setTabOrder()
 {
-    const QList<QWidget*> order = {DriveComboBox1, FileListBox1, RG_FNameChange, ChangeFileAttr_go, RG_Caps,
-                                   Files_none,     Files_All,    Files_Selected, MonthCalendar1,    SE_Hours,
-                                   SE_Minutes,     SE_Seconds,   SE_DaysToAdd,   CB_AddDate,        ComboBox1,
-                                   BitBtn_OK,      DirectoryListBox1, Edit1};
+    // A radio group is one stop (its checked or first button); its box
+    // takes no focus. The group boxes only place their children in the order.
+    QList<QWidget*> order = {DriveComboBox1, FileListBox1};
+    for (RadioGroup* group : {RG_FNameChange, RG_Caps}) {
+        for (int i = 0; group->button(i); ++i)
+            order.append(group->button(i));
+        if (group == RG_FNameChange)
+            order.append(ChangeFileAttr_go);
+    }
+    order += {Files_none, Files_All,    Files_Selected, MonthCalendar1, SE_Hours, SE_Minutes,       SE_Seconds,
+              SE_DaysToAdd, CB_AddDate, ComboBox1,      BitBtn_OK,      DirectoryListBox1, Edit1};
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order.at(i), order.at(i + 1));
-    for (QWidget* w : order)
-        w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::TabFocus : w->focusPolicy());
     DriveComboBox1->setFocus();
 }
 
