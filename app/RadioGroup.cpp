@@ -17,6 +17,16 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
         layout->addWidget(b);
     }
     layout->addStretch();
+    setFocusPolicy(Qt::NoFocus);
+    connect(group_, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
+    updateTabStop();
+}
+
+void RadioGroup::updateTabStop()
+{
+    QAbstractButton* stop = group_->checkedButton() ? group_->checkedButton() : group_->button(0);
+    for (QAbstractButton* b : group_->buttons())
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::itemIndex() const

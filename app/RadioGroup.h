@@ -7,7 +7,9 @@
 namespace stampwell {
 
 // A captioned group of radio buttons in one column with an item index,
-// -1 when no item is checked.
+// -1 when no item is checked. The group is one stop for the Tab key: its
+// checked button, or its first one while none is checked; the arrow keys
+// move between the buttons. The box itself never takes the focus.
 class RadioGroup : public QGroupBox {
 public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
@@ -18,6 +20,8 @@ public:
     QAbstractButton* button(int index) const { return group_->button(index); }
 
 private:
+    void updateTabStop();
+
     QButtonGroup* group_;
 };
 
