@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/StampwellStyle.h"
 #include "navigation/UiGuard.h"
 
 namespace stampwell {
@@ -9,6 +10,7 @@ namespace stampwell {
 StampwellApplication::StampwellApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Stampwell"));
+    setStyle(new StampwellStyle);
 }
 
 bool StampwellApplication::notify(QObject* receiver, QEvent* event)
