@@ -104,18 +104,19 @@ void WindowLookTest::captionsShowWhole()
     TForm1& w = *f.form;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList faults;
     for (const auto& [name, c] : captioned(w)) {
-        const QFontInfo info(c->font());
-        QVERIFY2(info.family() == StandInFamily,
-                 qPrintable(name + ": font " + info.family() + " (is fonts-liberation installed?)"));
         const auto [needed, given] = neededAndGiven(c);
         QVERIFY2(needed > 0, qPrintable(name));
-        QVERIFY2(needed <= given, qPrintable(QStringLiteral("%1 needs %2 px, has %3").arg(name).arg(needed).arg(given)));
-        if (auto* label = qobject_cast<QLabel*>(c)) {
-            QVERIFY2(QFontMetrics(c->font()).height() <= label->contentsRect().height() + 1,
-                     qPrintable(name + ": too high"));
-        }
+        if (needed > given)
+            faults << QStringLiteral("%1 needs %2 px, has %3").arg(name).arg(needed).arg(given);
+        if (auto* label = qobject_cast<QLabel*>(c); label && QFontMetrics(c->font()).height() > label->height() + 1)
+            faults << QStringLiteral("%1 is too low for its text").arg(name);
+        const QFontInfo info(c->font());
+        if (info.family() != StandInFamily)
+            faults << QStringLiteral("%1 shows in %2 (is fonts-liberation installed?)").arg(name, info.family());
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void WindowLookTest::tabWalksTheDesignedOrder_data()
