@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 namespace stampwell {
 
@@ -61,24 +63,75 @@ std::vector<std::string> splitLinux(const std::string& path)
     return out;
 }
 
-bool changeFolder(const std::string& linuxPath)
+constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// A descriptor, closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// One name of a folder path: never empty, "." or "..", never a separator.
+bool isPlainName(const std::string& name)
 {
-    return ::chdir(linuxPath.c_str()) == 0;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+           && name.find('\0') == std::string::npos;
 }
 
-bool isFolder(const std::string& linuxPath)
+// Enters a Linux folder given as text, name by name, so that its length
+// does not matter.
+bool enterLinuxFolder(const std::string& path)
 {
-    struct stat st {};
-    return ::stat(linuxPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    Fd fd(::open(path.rfind('/', 0) == 0 ? "/" : ".", FolderFlags));
+    for (const std::string& name : splitLinux(path)) {
+        if (!fd)
+            return false;
+        fd = Fd(::openat(fd.get(), name.c_str(), FolderFlags));
+    }
+    return fd && ::fchdir(fd.get()) == 0;
 }
 
-std::string currentLinuxFolder()
+// The process's current folder at any depth (glibc allocates what it
+// needs); 0 or the system error code that says why it cannot be told.
+int currentLinuxFolder(std::string& out)
 {
-    std::string buf(PATH_MAX, '\0');
-    if (!::getcwd(buf.data(), buf.size()))
-        return {};
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
+    char* buf = ::getcwd(nullptr, 0);
+    if (!buf)
+        return systemErrorFromErrno(errno);
+    out = buf;
+    std::free(buf);
+    return syserr::Success;
+}
+
+// "/a/./b/../c" as "/a/c", on the text alone.
+std::string lexicallyNormal(const std::string& path)
+{
+    std::string out;
+    for (const std::string& name : SystemPath::resolve({}, splitLinux(path)))
+        out += "/" + name;
+    return out.empty() ? "/" : out;
 }
 
 std::uint32_t attributesOf(mode_t mode, const char* name)
@@ -146,14 +199,24 @@ LinuxPlatform::LinuxPlatform(Config config)
     const std::string text = config.mountInfo ? config.mountInfo() : readWholeFile("/proc/self/mountinfo");
     table_ = MountTable(text, systemDeviceFacts(config.byLabelFolder, config.sysBlockFolder));
 
-    // A start folder that cannot be entered leaves the process where it is.
-    if (!config.startFolder.empty())
-        changeFolder(config.startFolder);
-    std::string start = currentLinuxFolder();
-    if (start.empty() || start[0] != '/') {
-        // The folder we were started in is gone: start at the root.
-        start = "/";
-        changeFolder(start);
+    std::string start;
+    int code = syserr::Success;
+    if (!config.startFolder.empty()) {
+        // A start folder that cannot be entered is still where the program
+        // starts: its first read reports why.
+        start = lexicallyNormal(config.startFolder);
+        std::string entered;
+        if (enterLinuxFolder(config.startFolder) && currentLinuxFolder(entered) == syserr::Success)
+            start = entered;
+    } else {
+        code = currentLinuxFolder(start);
+    }
+    if (code != syserr::Success || start.empty() || start[0] != '/') {
+        // The folder we were started in cannot be told (it was removed):
+        // no folder is current, and nothing moves elsewhere.
+        known_ = false;
+        startError_ = code != syserr::Success ? code : syserr::PathNotFound;
+        return;
     }
     const DriveInfo* drive = table_.driveHolding(start);
     currentDrive_ = drive->letter;
@@ -174,10 +237,15 @@ const std::vector<std::string>& LinuxPlatform::folderOf(char drive) const
 
 std::string LinuxPlatform::currentFolder()
 {
-    return SystemPath::join(currentDrive_, folderOf(currentDrive_));
+    return known_ ? SystemPath::join(currentDrive_, folderOf(currentDrive_)) : std::string();
 }
 
-int LinuxPlatform::resolve(const std::string& path, Resolved& out) const
+FolderPath LinuxPlatform::currentFolderPath()
+{
+    return known_ ? FolderPath{currentDrive_, folderOf(currentDrive_)} : FolderPath{};
+}
+
+int LinuxPlatform::resolve(const std::string& path, FolderPath& out) const
 {
     if (path.empty() || path.find('\0') != std::string::npos)
         return syserr::InvalidName;
@@ -189,38 +257,70 @@ int LinuxPlatform::resolve(const std::string& path, Resolved& out) const
         drive = SystemPath::lower(p.drive);
         if (!table_.drive(drive))
             return syserr::PathNotFound;
+    } else if (!known_) {
+        // Nothing to count from.
+        return syserr::PathNotFound;
     }
     out.drive = drive;
-    out.components = SystemPath::resolve(p.rooted ? std::vector<std::string>() : folderOf(drive), p.components);
+    out.names = SystemPath::resolve(p.rooted ? std::vector<std::string>() : folderOf(drive), p.components);
     return syserr::Success;
 }
 
-std::string LinuxPlatform::linuxPathOf(const Resolved& r) const
+std::string LinuxPlatform::linuxPathText(const FolderPath& folder) const
 {
-    std::string path = table_.drive(r.drive)->mountPoint;
-    for (const std::string& c : r.components)
-        path = joinLinux(path, c);
+    const DriveInfo* drive = table_.drive(folder.drive);
+    if (!drive)
+        return {};
+    std::string path = drive->mountPoint;
+    for (const std::string& name : folder.names)
+        path = joinLinux(path, name);
     return path;
 }
 
-int LinuxPlatform::notFoundCode(const Resolved& r) const
+int LinuxPlatform::openFolder(const FolderPath& folder, std::size_t count) const
 {
-    if (r.components.empty())
+    const DriveInfo* drive = table_.drive(folder.drive);
+    if (!drive) {
+        errno = ENOENT;
+        return -1;
+    }
+    Fd fd(::open(drive->mountPoint.c_str(), FolderFlags));
+    for (std::size_t i = 0; fd && i < count && i < folder.names.size(); ++i) {
+        if (!isPlainName(folder.names[i])) {
+            errno = EINVAL;
+            return -1;
+        }
+        fd = Fd(::openat(fd.get(), folder.names[i].c_str(), FolderFlags));
+    }
+    return fd.release();
+}
+
+int LinuxPlatform::notFoundCode(const FolderPath& folder) const
+{
+    if (folder.names.empty())
         return syserr::PathNotFound;
-    Resolved parent = r;
-    parent.components.pop_back();
-    return isFolder(linuxPathOf(parent)) ? syserr::FileNotFound : syserr::PathNotFound;
+    const Fd parent(openFolder(folder, folder.names.size() - 1));
+    return parent ? syserr::FileNotFound : syserr::PathNotFound;
 }
 
 // On a volume whose names ignore case, a folder typed as "PHOTOS" is shown
 // as the volume stores it ("Photos").
-void LinuxPlatform::takeStoredCase(Resolved& r) const
+void LinuxPlatform::takeStoredCase(FolderPath& folder) const
 {
-    std::string parent = table_.drive(r.drive)->mountPoint;
-    for (std::string& name : r.components) {
-        const MountEntry* mount = table_.mountHolding(parent);
+    const DriveInfo* drive = table_.drive(folder.drive);
+    if (!drive)
+        return;
+    std::string parentText = drive->mountPoint;
+    Fd parent(::open(parentText.c_str(), FolderFlags));
+    for (std::string& name : folder.names) {
+        if (!parent)
+            return;
+        const MountEntry* mount = table_.mountHolding(parentText);
         if (mount && MountTable::caseInsensitive(mount->fsType, mount->source)) {
-            if (DIR* d = ::opendir(parent.c_str())) {
+            Fd listable(::openat(parent.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            DIR* d = listable ? ::fdopendir(listable.get()) : nullptr;
+            if (d) {
+                listable.release();
                 std::string match;
                 while (const dirent* e = ::readdir(d)) {
                     if (name == e->d_name) {
@@ -235,36 +335,79 @@ void LinuxPlatform::takeStoredCase(Resolved& r) const
                     name = match;
             }
         }
-        parent = joinLinux(parent, name);
+        parent = Fd(::openat(parent.get(), name.c_str(), FolderFlags));
+        parentText = joinLinux(parentText, name);
     }
 }
 
-int LinuxPlatform::enterFolder(const std::string& linuxPath)
+int LinuxPlatform::enterFolder(const FolderPath& folder)
 {
-    return ::chdir(linuxPath.c_str()) == 0 ? syserr::Success : systemErrorFromErrno(errno);
+    const Fd fd(openFolder(folder, folder.names.size()));
+    if (!fd)
+        return systemErrorFromErrno(errno);
+    return ::fchdir(fd.get()) == 0 ? syserr::Success : systemErrorFromErrno(errno);
+}
+
+int LinuxPlatform::enter(const FolderPath& folder)
+{
+    if (!table_.drive(folder.drive))
+        return folder.drive == 0 && startError_ != syserr::Success ? startError_ : syserr::PathNotFound;
+    const Fd previous(::open(".", FolderFlags));
+    const int rc = enterFolder(folder);
+    if (rc == syserr::Success)
+        return rc;
+    // The failed attempt leaves the process where it was.
+    if (previous) {
+        const bool restored = ::fchdir(previous.get()) == 0;
+        static_cast<void>(restored);
+    }
+    return rc == syserr::FileNotFound ? notFoundCode(folder) : rc;
+}
+
+void LinuxPlatform::commit(const FolderPath& folder)
+{
+    currentDrive_ = folder.drive;
+    folders_[folder.drive] = folder.names;
+    known_ = true;
+}
+
+int LinuxPlatform::resolveFolder(const std::string& path, FolderPath& out)
+{
+    FolderPath folder;
+    if (const int rc = resolve(path, folder))
+        return rc;
+    takeStoredCase(folder);
+    out = std::move(folder);
+    return syserr::Success;
 }
 
 int LinuxPlatform::setCurrentFolder(const std::string& path)
 {
-    Resolved r;
-    if (const int rc = resolve(path, r))
+    FolderPath folder;
+    if (const int rc = resolveFolder(path, folder))
         return rc;
-    const int previous = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    int rc = enterFolder(linuxPathOf(r));
+    if (const int rc = enter(folder))
+        return rc;
+    commit(folder);
+    return syserr::Success;
+}
+
+int LinuxPlatform::enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out)
+{
+    out.clear();
+    const Fd previous(::open(".", FolderFlags));
+    if (const int rc = enter(folder))
+        return rc;
+    const int rc = listCurrentFolder(out);
     if (rc != syserr::Success) {
-        // The failed attempt leaves the process where it was.
-        if (previous >= 0) {
-            const bool restored = ::fchdir(previous) == 0;
+        out.clear();
+        if (previous) {
+            const bool restored = ::fchdir(previous.get()) == 0;
             static_cast<void>(restored);
-            ::close(previous);
         }
-        return rc == syserr::FileNotFound ? notFoundCode(r) : rc;
+        return rc;
     }
-    if (previous >= 0)
-        ::close(previous);
-    takeStoredCase(r);
-    currentDrive_ = r.drive;
-    folders_[r.drive] = std::move(r.components);
+    commit(folder);
     return syserr::Success;
 }
 
@@ -279,24 +422,45 @@ int LinuxPlatform::driveCurrentFolder(char letter, std::string& out)
 
 int LinuxPlatform::attributes(const std::string& path, std::uint32_t& out)
 {
-    Resolved r;
+    FolderPath r;
     if (const int rc = resolve(path, r))
         return rc;
-    const std::string lp = linuxPathOf(r);
-    const char* name = r.components.empty() ? "" : r.components.back().c_str();
     struct stat st {};
-    if (::stat(lp.c_str(), &st) == 0) {
-        out = attributesOf(st.st_mode, name);
+    if (r.names.empty()) {
+        if (::stat(table_.drive(r.drive)->mountPoint.c_str(), &st) != 0)
+            return systemErrorFromErrno(errno);
+        out = attributesOf(st.st_mode, "");
+        return syserr::Success;
+    }
+    // The name is looked at from its folder, which is walked to.
+    const Fd parent(openFolder(r, r.names.size() - 1));
+    if (!parent) {
+        const int rc = systemErrorFromErrno(errno);
+        return rc == syserr::FileNotFound ? syserr::PathNotFound : rc;
+    }
+    const std::string& name = r.names.back();
+    if (::fstatat(parent.get(), name.c_str(), &st, 0) == 0) {
+        out = attributesOf(st.st_mode, name.c_str());
         return syserr::Success;
     }
     const int err = errno;
     // A link whose target is gone is still an entry of its folder.
-    if (::lstat(lp.c_str(), &st) == 0) {
-        out = attributesOf(st.st_mode, name);
+    if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        out = attributesOf(st.st_mode, name.c_str());
         return syserr::Success;
     }
-    const int rc = systemErrorFromErrno(err);
-    return rc == syserr::FileNotFound ? notFoundCode(r) : rc;
+    return systemErrorFromErrno(err);
+}
+
+VolumeFlags LinuxPlatform::volumeFlagsOf(const FolderPath& folder)
+{
+    VolumeFlags flags;
+    const std::string lp = linuxPathText(folder);
+    if (lp.empty())
+        return flags;
+    if (const MountEntry* m = table_.mountHolding(lp))
+        flags.caseSensitive = !MountTable::caseInsensitive(m->fsType, m->source);
+    return flags;
 }
 
 VolumeFlags LinuxPlatform::volumeFlags(const std::string& systemPath)
@@ -441,8 +605,8 @@ int LinuxPlatform::writeFileBytes(int fd, const std::string& bytes)
 
 std::string LinuxPlatform::linuxPath(const std::string& systemPath)
 {
-    Resolved r;
-    return resolve(systemPath, r) == syserr::Success ? linuxPathOf(r) : std::string();
+    FolderPath r;
+    return resolve(systemPath, r) == syserr::Success ? linuxPathText(r) : std::string();
 }
 
 std::string LinuxPlatform::systemPathOf(const std::string& linuxPath)

@@ -23,6 +23,10 @@ namespace stampwell {
 // keeps its own current folder, and the process's current folder follows
 // the current drive's.
 //
+// Folders are entered and looked at name by name from the drive's mount
+// point (openat on the folder before), never through a whole path text: a
+// folder may lie deeper than PATH_MAX and a name may hold "\".
+//
 // Error codes of setCurrentFolder and attributes: a missing last name gives 2
 // when the folder that should hold it exists and 3 when a folder on the way
 // is missing; a drive letter that is no drive gives 3 (as an unknown drive
@@ -38,8 +42,11 @@ public:
         std::string byLabelFolder = "/dev/disk/by-label";
         // Where the kernel shows block devices and their removable flag.
         std::string sysBlockFolder = "/sys/class/block";
-        // Linux folder to start in (the process is moved there); empty: the
-        // process's current folder.
+        // Linux folder to start in (the process is moved there; one that
+        // cannot be entered is still the start folder); empty: the
+        // process's current folder, at any depth. When that cannot be told
+        // (it was removed), no folder is current: currentFolder() is "" and
+        // entering the folder of drive 0 gives the reason.
         std::string startFolder;
     };
 
@@ -49,6 +56,10 @@ public:
     std::vector<DriveInfo> drives() override;
     std::string currentFolder() override;
     int setCurrentFolder(const std::string& path) override;
+    FolderPath currentFolderPath() override;
+    int resolveFolder(const std::string& path, FolderPath& out) override;
+    int enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out) override;
+    VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
     int driveCurrentFolder(char letter, std::string& out) override;
     int attributes(const std::string& path, std::uint32_t& out) override;
     VolumeFlags volumeFlags(const std::string& systemPath) override;
@@ -71,11 +82,15 @@ public:
     // The system form of an absolute Linux path: the drive of the deepest
     // mount point that holds it.
     virtual std::string systemPathOf(const std::string& linuxPath);
+    // The Linux path text of a folder, for showing and matching only: it
+    // may be longer than the system takes.
+    std::string linuxPathText(const FolderPath& folder) const;
 
 protected:
-    // Makes a Linux folder the process's current folder (chdir); 0 or a
-    // system error code. Tests override it for drives that do not answer.
-    virtual int enterFolder(const std::string& linuxPath);
+    // Makes a folder the process's current folder, walking its names from
+    // the drive's mount point; 0 or a system error code. Tests override it
+    // for drives that do not answer.
+    virtual int enterFolder(const FolderPath& folder);
     // Writes a whole file's new bytes to its open descriptor; 0 or a system
     // error code. Tests override it for a full disk.
     virtual int writeFileBytes(int fd, const std::string& bytes);
@@ -83,21 +98,27 @@ protected:
     const MountTable& mountTable() const { return table_; }
 
 private:
-    struct Resolved {
-        char drive = 0;  // lower case
-        std::vector<std::string> components;
-    };
-
-    int resolve(const std::string& path, Resolved& out) const;
-    std::string linuxPathOf(const Resolved& r) const;
+    int resolve(const std::string& path, FolderPath& out) const;
     const std::vector<std::string>& folderOf(char drive) const;
+    // Opens the first `count` folders of a path (O_PATH); the descriptor or
+    // -1 with errno set.
+    int openFolder(const FolderPath& folder, std::size_t count) const;
+    // Enters a folder through enterFolder; on failure the process is put
+    // back where it was and a missing name is told apart from a missing
+    // folder on the way.
+    int enter(const FolderPath& folder);
     // For a missing name: 2 when its folder exists, else 3.
-    int notFoundCode(const Resolved& r) const;
-    void takeStoredCase(Resolved& r) const;
+    int notFoundCode(const FolderPath& folder) const;
+    void takeStoredCase(FolderPath& folder) const;
+    void commit(const FolderPath& folder);
 
     MountTable table_;
     char currentDrive_ = 'c';
     std::map<char, std::vector<std::string>> folders_;
+    // Whether the process's current folder is known; when it is not, the
+    // system error that says why.
+    bool known_ = true;
+    int startError_ = 0;
 };
 
 }  // namespace stampwell

@@ -39,6 +39,17 @@ constexpr std::uint32_t Directory = 0x10; // folder, or a link to one
 constexpr std::uint32_t Archive = 0x20;   // every regular file carries it
 }  // namespace attr
 
+// A folder by its names: the drive, then the name of each folder from the
+// drive's root down, as the directories store them. Nothing is parsed to
+// find it again, so a name may hold "\", and a folder may lie deeper than
+// any path text the system takes.
+struct FolderPath {
+    char drive = 0;  // lower case; 0: no folder
+    std::vector<std::string> names;
+
+    bool operator==(const FolderPath&) const = default;
+};
+
 struct FolderEntry {
     std::string name;             // bytes exactly as the directory gives them
     std::uint32_t attributes = 0;
@@ -80,6 +91,26 @@ public:
     // root. Each folder on the way must be enterable. On failure nothing
     // changes. On success that drive's current folder is updated too.
     virtual int setCurrentFolder(const std::string& path) = 0;
+
+    // The process's current folder by its names; drive 0 when the folder
+    // the program was started in cannot be told.
+    virtual FolderPath currentFolderPath() = 0;
+
+    // The folder a path text names, resolved as setCurrentFolder resolves
+    // it, without entering it. On a volume whose names ignore case each
+    // existing name takes its stored case.
+    virtual int resolveFolder(const std::string& path, FolderPath& out) = 0;
+
+    // Makes a folder current and lists it, all or nothing. The folder is
+    // entered name by name from its drive's root, so depth and "\" in names
+    // do not matter. On success it is the current folder (and its drive's)
+    // and `out` holds its entries as listCurrentFolder gives them; on
+    // failure the process, the current drive and every drive's folder are
+    // as they were.
+    virtual int enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out) = 0;
+
+    // Case behaviour of the volume that holds a folder.
+    virtual VolumeFlags volumeFlagsOf(const FolderPath& folder) = 0;
 
     // The current folder of a drive ('a' to 'z', either case): its root until
     // it has been entered. 15 (invalid drive) when there is no such drive.

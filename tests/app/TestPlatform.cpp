@@ -7,7 +7,8 @@
 
 namespace stampwell::test {
 
-LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const std::string& driveE)
+LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const std::string& driveE,
+                                              const std::string& start)
 {
     Config config;
     std::string table = "20 1 8:1 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
@@ -17,13 +18,25 @@ LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const s
     config.mountInfo = [table] { return table; };
     config.byLabelFolder = "/nonexistent-by-label";
     config.sysBlockFolder = "/nonexistent-sys-block";
-    config.startFolder = driveD;
+    config.startFolder = start;
     return config;
 }
 
 TestPlatform::TestPlatform(const std::string& driveD, const std::string& driveE)
-    : LinuxPlatform(configFor(driveD, driveE))
+    : LinuxPlatform(configFor(driveD, driveE, driveD))
 {
+}
+
+TestPlatform::TestPlatform(const std::string& driveD, const std::string& driveE, const std::string& start)
+    : LinuxPlatform(configFor(driveD, driveE, start))
+{
+}
+
+int TestPlatform::listCurrentFolder(std::vector<FolderEntry>& out)
+{
+    if (onList)
+        onList();
+    return LinuxPlatform::listCurrentFolder(out);
 }
 
 int TestPlatform::readLastWrite(const std::string& name, FileTime& out)
@@ -38,11 +51,11 @@ LocaleTimeFormats TestPlatform::localeTimeFormats()
     return locale ? *locale : LinuxPlatform::localeTimeFormats();
 }
 
-int TestPlatform::enterFolder(const std::string& linuxPath)
+int TestPlatform::enterFolder(const FolderPath& folder)
 {
-    if (notReadyFolders.count(linuxPath))
+    if (notReadyFolders.count(linuxPathText(folder)))
         return syserr::NotReady;
-    return LinuxPlatform::enterFolder(linuxPath);
+    return LinuxPlatform::enterFolder(folder);
 }
 
 std::string TestPlatform::executablePath()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,11 +16,16 @@ class TestPlatform : public LinuxPlatform {
 public:
     // driveE, when given, becomes drive E:.
     explicit TestPlatform(const std::string& driveD, const std::string& driveE = {});
+    // Starts in `start` (a Linux folder; "" for the process's own).
+    TestPlatform(const std::string& driveD, const std::string& driveE, const std::string& start);
 
     std::set<std::string> unreadable;       // bare names whose date cannot be read
     std::set<std::string> notReadyFolders;  // Linux folders that answer 21
 
     std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
+    std::function<void()> onList;             // called as each listing starts
+
+    int listCurrentFolder(std::vector<FolderEntry>& out) override;
 
     // Linux folder the program runs from, where its settings file lives;
     // empty: the test program's own folder.
@@ -33,11 +39,11 @@ public:
     std::string executablePath() override;
 
 protected:
-    int enterFolder(const std::string& linuxPath) override;
+    int enterFolder(const FolderPath& folder) override;
     int writeFileBytes(int fd, const std::string& bytes) override;
 
 private:
-    static Config configFor(const std::string& driveD, const std::string& driveE);
+    static Config configFor(const std::string& driveD, const std::string& driveE, const std::string& start);
 };
 
 }  // namespace stampwell::test

@@ -1,9 +1,11 @@
 #include "platform/ErrorCodes.h"
 #include "platform/LinuxPlatform.h"
+#include "support/NoRootOverride.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,15 @@ std::string onC(const std::string& linuxPath)
     std::string out = "C:";
     for (char c : linuxPath)
         out += c == '/' ? '\\' : c;
+    return out;
+}
+
+// The process's folder at any depth; "" when it cannot be told.
+std::string deepProcessFolder()
+{
+    char* buf = ::getcwd(nullptr, 0);
+    const std::string out = buf ? buf : "";
+    std::free(buf);
     return out;
 }
 
@@ -195,13 +206,13 @@ public:
     NotReadyPlatform(Config c, std::string notReady) : LinuxPlatform(std::move(c)), notReady_(std::move(notReady)) {}
 
 protected:
-    int enterFolder(const std::string& linuxPath) override
+    int enterFolder(const FolderPath& folder) override
     {
-        if (linuxPath.rfind(notReady_, 0) == 0) {
+        if (linuxPathText(folder).rfind(notReady_, 0) == 0) {
             EXPECT_EQ(::chdir("/"), 0);
             return syserr::NotReady;
         }
-        return LinuxPlatform::enterFolder(linuxPath);
+        return LinuxPlatform::enterFolder(folder);
     }
 
 private:
@@ -232,11 +243,11 @@ public:
     CaseBlindPlatform(Config c, std::string blind) : LinuxPlatform(std::move(c)), blind_(std::move(blind)) {}
 
 protected:
-    int enterFolder(const std::string& linuxPath) override
+    int enterFolder(const FolderPath& folder) override
     {
-        if (linuxPath.rfind(blind_, 0) == 0)
+        if (linuxPathText(folder).rfind(blind_, 0) == 0)
             return 0;
-        return LinuxPlatform::enterFolder(linuxPath);
+        return LinuxPlatform::enterFolder(folder);
     }
 
 private:
@@ -422,6 +433,134 @@ TEST_F(LinuxPlatformTest, MapsBetweenSystemFormAndLinuxPaths)
     EXPECT_EQ(exe, p.systemPathOf(std::filesystem::read_symlink("/proc/self/exe").string()));
     EXPECT_EQ(exe.rfind("C:\\", 0), 0u);
     EXPECT_NE(exe.find("\\stampwell_platform_tests"), std::string::npos);
+}
+
+TEST_F(LinuxPlatformTest, StartsInAndEntersFoldersDeeperThanAPathText)
+{
+    // 22 names of 200 characters: more than the 4,096 bytes a path text
+    // may have. Made and entered one name at a time.
+    ASSERT_EQ(::chdir(d_.c_str()), 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 22; ++i) {
+        names.push_back(std::string(200, static_cast<char>('a' + i)));
+        ASSERT_EQ(::mkdir(names.back().c_str(), 0755), 0);
+        ASSERT_EQ(::chdir(names.back().c_str()), 0);
+    }
+    writeText("deep.txt", "x");
+    const std::string deepest = deepProcessFolder();
+    ASSERT_GT(deepest.size(), 4096u);
+
+    LinuxPlatform p(config(""));
+    EXPECT_EQ(p.currentFolderPath(), (FolderPath{'d', names}));
+    const std::string shown = p.currentFolder();
+    EXPECT_GT(shown.size(), 4096u);
+    std::uint32_t a = 0;
+    ASSERT_EQ(p.attributes(shown + "\\deep.txt", a), 0);
+    EXPECT_EQ(a, attr::Archive);
+    ASSERT_EQ(p.attributes(shown, a), 0);
+    EXPECT_EQ(a, attr::Directory);
+
+    ASSERT_EQ(p.setCurrentFolder(".."), 0);
+    EXPECT_EQ(p.currentFolderPath().names.size(), 21u);
+    std::vector<FolderEntry> entries;
+    ASSERT_EQ(p.enterAndList(FolderPath{'d', names}, entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "deep.txt");
+    EXPECT_EQ(deepProcessFolder(), deepest);
+    ASSERT_EQ(p.setCurrentFolder(shown), 0);
+    EXPECT_EQ(deepProcessFolder(), deepest);
+}
+
+TEST_F(LinuxPlatformTest, ANameHoldingABackslashIsOneName)
+{
+    makeFolders({d_ + "/w/a\\b", d_ + "/w/a/b"});
+    tmp_.makeFile("d/w/a\\b/mine.txt");
+    tmp_.makeFile("d/w/a/b/other.txt");
+    LinuxPlatform p(config(d_));
+    std::vector<FolderEntry> entries;
+    const FolderPath mine{'d', {"w", "a\\b"}};
+    ASSERT_EQ(p.enterAndList(mine, entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "mine.txt");
+    EXPECT_EQ(p.currentFolderPath(), mine);
+    EXPECT_EQ(deepProcessFolder(), d_ + "/w/a\\b");
+
+    // A path is never hidden in a name.
+    for (const std::string& bad : std::vector<std::string>{"..", ".", "", "a/b", std::string("a\0b", 3)}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(p.enterAndList(FolderPath{'d', {"w", bad}}, entries), 123);
+        EXPECT_EQ(p.currentFolderPath(), mine);
+        EXPECT_EQ(deepProcessFolder(), d_ + "/w/a\\b");
+    }
+}
+
+TEST_F(LinuxPlatformTest, AFolderThatCannotBeListedChangesNothing)
+{
+    makeFolders({d_ + "/a", e_ + "/x", e_ + "/y"});
+    LinuxPlatform p(config(d_ + "/a"));
+    ASSERT_EQ(p.setCurrentFolder("E:\\y"), 0);
+    ASSERT_EQ(p.setCurrentFolder("D:\\a"), 0);
+    ASSERT_EQ(::chmod((e_ + "/x").c_str(), 0311), 0);
+    std::vector<FolderEntry> entries;
+    {
+        test::NoRootOverride user;
+        if (!user.active())
+            GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+        const struct {
+            FolderPath folder;
+            int code;
+        } cases[] = {
+            {{'e', {"x"}}, 5},             // entered, but not listed
+            {{'d', {"nope"}}, 2},
+            {{'d', {"nope", "deeper"}}, 3},
+            {{'q', {}}, 3},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.code);
+            entries.push_back(FolderEntry{"stale", 0});
+            EXPECT_EQ(p.enterAndList(c.folder, entries), c.code);
+            EXPECT_TRUE(entries.empty());
+            EXPECT_EQ(p.currentFolder(), "D:\\a");
+            EXPECT_EQ(processFolder(), d_ + "/a");
+            std::string e;
+            ASSERT_EQ(p.driveCurrentFolder('e', e), 0);
+            EXPECT_EQ(e, "E:\\y");
+        }
+    }
+    ASSERT_EQ(::chmod((e_ + "/x").c_str(), 0755), 0);
+}
+
+TEST_F(LinuxPlatformTest, AStartFolderThatCannotBeToldIsNoFolder)
+{
+    makeFolders({root_ + "/gone"});
+    ASSERT_EQ(::chdir((root_ + "/gone").c_str()), 0);
+    ASSERT_EQ(::rmdir((root_ + "/gone").c_str()), 0);
+    LinuxPlatform p(config(""));
+    EXPECT_EQ(p.currentFolder(), "");
+    EXPECT_EQ(p.currentFolderPath(), FolderPath{});
+    std::vector<FolderEntry> entries;
+    EXPECT_EQ(p.enterAndList(p.currentFolderPath(), entries), 2);
+    EXPECT_EQ(p.setCurrentFolder("sub"), 3);  // nothing to count from
+    // The process was not moved anywhere else.
+    EXPECT_EQ(::getcwd(nullptr, 0), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    ASSERT_EQ(p.setCurrentFolder("D:"), 0);
+    EXPECT_EQ(p.currentFolder(), "D:\\");
+    EXPECT_EQ(processFolder(), d_);
+}
+
+TEST_F(LinuxPlatformTest, ResolvesAFolderWithoutEnteringIt)
+{
+    makeFolders({d_ + "/a"});
+    LinuxPlatform p(config(d_ + "/a"));
+    FolderPath f;
+    ASSERT_EQ(p.resolveFolder("D:\\x\\..\\b\\c\\", f), 0);
+    EXPECT_EQ(f, (FolderPath{'d', {"b", "c"}}));
+    ASSERT_EQ(p.resolveFolder("..\\b", f), 0);
+    EXPECT_EQ(f, (FolderPath{'d', {"b"}}));
+    EXPECT_EQ(p.resolveFolder("Q:\\", f), 3);
+    EXPECT_EQ(p.currentFolder(), "D:\\a");
+    EXPECT_EQ(processFolder(), d_ + "/a");
 }
 
 }  // namespace

@@ -7,6 +7,10 @@ namespace stampwell::test {
 std::vector<DriveInfo> RefusingPlatform::drives() { return {}; }
 std::string RefusingPlatform::currentFolder() { return {}; }
 int RefusingPlatform::setCurrentFolder(const std::string&) { return syserr::NotSupported; }
+FolderPath RefusingPlatform::currentFolderPath() { return {}; }
+int RefusingPlatform::resolveFolder(const std::string&, FolderPath&) { return syserr::NotSupported; }
+int RefusingPlatform::enterAndList(const FolderPath&, std::vector<FolderEntry>&) { return syserr::NotSupported; }
+VolumeFlags RefusingPlatform::volumeFlagsOf(const FolderPath&) { return {}; }
 // There are no drives, so every letter is one that does not exist.
 int RefusingPlatform::driveCurrentFolder(char, std::string&) { return syserr::InvalidDrive; }
 int RefusingPlatform::attributes(const std::string&, std::uint32_t&) { return syserr::NotSupported; }

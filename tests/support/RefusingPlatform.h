@@ -12,6 +12,10 @@ public:
     std::vector<DriveInfo> drives() override;
     std::string currentFolder() override;
     int setCurrentFolder(const std::string& path) override;
+    FolderPath currentFolderPath() override;
+    int resolveFolder(const std::string& path, FolderPath& out) override;
+    int enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out) override;
+    VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
     int driveCurrentFolder(char letter, std::string& out) override;
     int attributes(const std::string& path, std::uint32_t& out) override;
     VolumeFlags volumeFlags(const std::string& systemPath) override;
