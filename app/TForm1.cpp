@@ -336,10 +336,14 @@ bool TForm1::event(QEvent* e)
     switch (e->type()) {
     case QEvent::WindowActivate:
         // Only the first activation re-reads the list: returning from
-        // another program keeps the rows and the selection.
+        // another program keeps the rows and the selection. The first one
+        // comes while the window is being shown; the read waits until the
+        // show is over, so that an error box does not run its event loop
+        // inside it.
         if (!activated_) {
             activated_ = true;
-            UiGuard::run([this] { FormActivate(); });
+            QMetaObject::invokeMethod(
+                this, [this] { UiGuard::run([this] { FormActivate(); }); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::LocaleChange:

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "navigation/BusyPointer.h"
 #include "navigation/FileListBox.h"
 #include "navigation/FileRows.h"
 #include "navigation/Glyphs.h"
@@ -14,8 +15,6 @@
 namespace stampwell {
 
 namespace {
-
-constexpr int PathRole = Qt::UserRole + 2;
 
 QString shown(const std::string& bytes)
 {
@@ -40,15 +39,26 @@ DirectoryListBox::DirectoryListBox(Platform& platform, QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    current_ = platform_.currentFolder();
-    rebuild();
+    current_ = platform_.currentFolderPath();
+    // The list is built when it is made. A folder that cannot be listed
+    // shows its chain alone; the file list's first read reports why.
+    std::vector<FolderEntry> entries;
+    if (current_.drive)
+        platform_.enterAndList(current_, entries);
+    rebuild(entries);
+}
+
+std::string DirectoryListBox::currentFolder() const
+{
+    return current_.drive ? SystemPath::join(current_.drive, current_.names) : std::string();
 }
 
 void DirectoryListBox::setFolder(const std::string& path)
 {
     if (path.empty())
         return;
-    if (FileRows::sameFolder(path, current_, platform_.volumeFlags(current_).caseSensitive))
+    if (current_.drive
+        && FileRows::sameFolder(path, currentFolder(), platform_.volumeFlagsOf(current_).caseSensitive))
         return;
 
     std::string target = path;
@@ -61,83 +71,86 @@ void DirectoryListBox::setFolder(const std::string& path)
         if (drop) {
             target = path.substr(0, path.size() - last.size());
             if (target.empty())
-                target = ".";
+                target.assign(1, '.');
         }
     }
 
-    if (const int code = platform_.setCurrentFolder(target))
+    FolderPath folder;
+    if (const int code = platform_.resolveFolder(target, folder))
         throw InOutError(code);
-    current_ = platform_.currentFolder();
-    rebuild();
+    setFolderPath(folder);
+}
+
+void DirectoryListBox::setFolderPath(const FolderPath& folder)
+{
+    if (folder == current_)
+        return;
+    // Busy for the whole change: reading the folder is the long part.
+    BusyPointer busy;
+    // One read serves both lists; nothing is shown before it succeeded.
+    std::vector<FolderEntry> entries;
+    if (const int code = platform_.enterAndList(folder, entries))
+        throw InOutError(code);
+    current_ = folder;
+    rebuild(entries);
     if (fileList_)
-        fileList_->setFolder(current_);
+        fileList_->showFolder(current_, entries);
     if (onChange)
         onChange();
 }
 
 void DirectoryListBox::setDrive(char letter)
 {
-    if (!current_.empty() && SystemPath::lower(letter) == SystemPath::lower(current_[0]))
+    if (current_.drive && SystemPath::lower(letter) == current_.drive)
         return;
     setFolder(std::string(1, letter) + ":");
 }
 
-std::string DirectoryListBox::entryPath(int row) const
+FolderPath DirectoryListBox::entryFolder(int row) const
 {
-    const QListWidgetItem* it = item(row);
-    if (!it)
+    if (row < 0 || row >= static_cast<int>(rowFolders_.size()))
         return {};
-    return it->data(PathRole).toByteArray().toStdString();
+    return rowFolders_[static_cast<std::size_t>(row)];
 }
 
 void DirectoryListBox::enterEntry(int row)
 {
-    const std::string path = entryPath(row);
-    if (!path.empty())
-        setFolder(path);
+    const FolderPath folder = entryFolder(row);
+    if (folder.drive)
+        setFolderPath(folder);
 }
 
-void DirectoryListBox::rebuild()
+void DirectoryListBox::rebuild(const std::vector<FolderEntry>& entries)
 {
     clear();
-    // Chain: "C:\" then each folder on the way to the current one.
-    std::vector<std::pair<std::string, std::string>> chain;  // text, path
-    const std::string root = current_.substr(0, 3);  // "C:\"
-    std::string rootText = root;
-    if (!rootText.empty())
-        rootText[0] = SystemPath::lower(rootText[0]);
-    chain.emplace_back(rootText, root);
-    std::string path = root;
-    std::size_t pos = 3;
-    while (pos < current_.size()) {
-        std::size_t next = current_.find('\\', pos);
-        if (next == std::string::npos)
-            next = current_.size();
-        const std::string part = current_.substr(pos, next - pos);
-        path = current_.substr(0, next);
-        chain.emplace_back(part, path);
-        pos = next + 1;
-    }
+    rowFolders_.clear();
+    if (!current_.drive)
+        return;
 
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        const bool last = i + 1 == chain.size();
-        auto* it = new QListWidgetItem(last ? Glyphs::currentFolder() : Glyphs::openFolder(), shown(chain[i].first));
+    // Chain: "c:\" then each folder on the way to the current one.
+    FolderPath step{current_.drive, {}};
+    const std::size_t depth = current_.names.size();
+    for (std::size_t i = 0; i <= depth; ++i) {
+        if (i > 0)
+            step.names.push_back(current_.names[i - 1]);
+        const std::string text = i == 0 ? std::string(1, current_.drive) + ":\\" : current_.names[i - 1];
+        auto* it = new QListWidgetItem(i == depth ? Glyphs::currentFolder() : Glyphs::openFolder(), shown(text));
         it->setData(ListRowDelegate::IndentRole, 4 * static_cast<int>(i) + 2);
-        it->setData(PathRole, QByteArray::fromStdString(chain[i].second));
         addItem(it);
+        rowFolders_.push_back(step);
     }
     const int currentRow = count() - 1;
 
-    std::vector<FolderEntry> entries;
-    platform_.listCurrentFolder(entries);
-    const int depth = static_cast<int>(std::count(current_.begin(), current_.end(), '\\'));
-    const std::string prefix = current_.back() == '\\' ? current_ : current_ + "\\";
+    // The system form has one backslash per name, and one at the root.
+    const int backslashes = depth == 0 ? 1 : static_cast<int>(depth);
     const QIcon closed = Glyphs::closedFolder();
     for (const std::string& name : FileRows::listedFolders(entries)) {
         auto* it = new QListWidgetItem(closed, shown(name));
-        it->setData(ListRowDelegate::IndentRole, 4 * depth + 6);
-        it->setData(PathRole, QByteArray::fromStdString(prefix + name));
+        it->setData(ListRowDelegate::IndentRole, 4 * backslashes + 6);
         addItem(it);
+        FolderPath sub = current_;
+        sub.names.push_back(name);
+        rowFolders_.push_back(std::move(sub));
     }
     setCurrentRow(currentRow);
 }

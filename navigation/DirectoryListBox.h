@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -12,7 +13,8 @@ class FileListBox;
 
 // The folder list: the chain from the drive's root to the current folder,
 // then the current folder's sub-folders. Keeps its linked file list on the
-// folder it shows.
+// folder it shows. Folders are held by their names' bytes; the system form
+// ("C:\a\b") is only what the window shows.
 class DirectoryListBox : public QListWidget {
 public:
     DirectoryListBox(Platform& platform, QWidget* parent = nullptr);
@@ -21,18 +23,25 @@ public:
     std::function<void()> onChange;
 
     void setFileList(FileListBox* fileList) { fileList_ = fileList; }
-    const std::string& currentFolder() const { return current_; }
+    // The current folder in system form; "" when none is known.
+    std::string currentFolder() const;
+    const FolderPath& currentFolderPath() const { return current_; }
 
     // Enters a folder given as a path text. A last element that is a mask or
     // an existing file is dropped. Raises InOutError when a folder on the way
     // cannot be entered; then nothing changes.
     void setFolder(const std::string& path);
+    // Enters a folder and reads it once for both lists, all or nothing:
+    // raises InOutError when it cannot be entered or listed, and then the
+    // folder list, the file list and the process's current folder stay as
+    // they were.
+    void setFolderPath(const FolderPath& folder);
     // Moves to the current folder of drive `letter` unless it already shows
     // a folder of that drive.
     void setDrive(char letter);
 
-    // The path that entering row `row` goes to.
-    std::string entryPath(int row) const;
+    // The folder that entering row `row` goes to (no drive for no row).
+    FolderPath entryFolder(int row) const;
     // Enters row `row`, as a double-click or the Enter key does.
     void enterEntry(int row);
 
@@ -41,11 +50,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void rebuild();
+    void rebuild(const std::vector<FolderEntry>& entries);
 
     Platform& platform_;
     FileListBox* fileList_ = nullptr;
-    std::string current_;
+    FolderPath current_;
+    std::vector<FolderPath> rowFolders_;  // the folder of each row
 };
 
 }  // namespace stampwell

@@ -1,40 +1,16 @@
 #include "navigation/FileListBox.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 
+#include "navigation/BusyPointer.h"
 #include "navigation/FileListModel.h"
 #include "navigation/FileRows.h"
 #include "navigation/ListRowDelegate.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
+#include "platform/SystemPath.h"
 
 namespace stampwell {
-
-namespace {
-
-// Shows the busy pointer for long listings and always gives the old one back.
-class BusyPointer {
-public:
-    void show()
-    {
-        if (!shown_) {
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-            shown_ = true;
-        }
-    }
-    ~BusyPointer()
-    {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool shown_ = false;
-};
-
-}  // namespace
 
 FileListBox::FileListBox(Platform& platform, QWidget* parent)
     : QListView(parent), platform_(platform), model_(new FileListModel(this))
@@ -46,7 +22,12 @@ FileListBox::FileListBox(Platform& platform, QWidget* parent)
     setItemDelegate(new ListRowDelegate(16, 6, this));
     setIconSize(QSize(16, 15));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    folder_ = platform_.currentFolder();
+    folder_ = platform_.currentFolderPath();
+}
+
+std::string FileListBox::folder() const
+{
+    return folder_.drive ? SystemPath::join(folder_.drive, folder_.names) : std::string();
 }
 
 int FileListBox::count() const
@@ -83,21 +64,24 @@ void FileListBox::setSelected(int row, bool selected)
 
 void FileListBox::update()
 {
-    if (const int code = platform_.setCurrentFolder(folder_))
-        throw InOutError(code);
-
+    // Busy from the start: the listing is the long part.
+    BusyPointer busy;
     std::vector<FolderEntry> entries;
-    std::vector<std::string> names;
-    {
-        BusyPointer busy;
-        const int code = platform_.listCurrentFolder(entries);
-        if (entries.size() > 100)
-            busy.show();
-        if (code)
-            throw InOutError(code);
-        names = FileRows::listedFiles(entries);
-    }
+    if (const int code = platform_.enterAndList(folder_, entries))
+        throw InOutError(code);
+    fill(FileRows::listedFiles(entries));
+}
 
+void FileListBox::showFolder(const FolderPath& folder, const std::vector<FolderEntry>& entries)
+{
+    if (folder == folder_)
+        return;
+    folder_ = folder;
+    fill(FileRows::listedFiles(entries));
+}
+
+void FileListBox::fill(std::vector<std::string> names)
+{
     filling_ = true;
     model_->setNames(std::move(names));
     // As a freshly filled list box: caret on the first row, nothing selected.
@@ -105,19 +89,6 @@ void FileListBox::update()
         selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);
     filling_ = false;
     notifyChange();
-}
-
-void FileListBox::setFolder(const std::string& path)
-{
-    // Where names are case-sensitive, "Photos" and "photos" are two folders.
-    if (FileRows::sameFolder(path, folder_, platform_.volumeFlags(folder_).caseSensitive))
-        return;
-    // A relative path counts from the old folder, when it still exists.
-    platform_.setCurrentFolder(folder_);
-    if (const int code = platform_.setCurrentFolder(path))
-        throw InOutError(code);
-    folder_ = platform_.currentFolder();
-    update();
 }
 
 void FileListBox::notifyChange()
@@ -137,10 +108,12 @@ void FileListBox::currentChanged(const QModelIndex& current, const QModelIndex& 
 void FileListBox::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
-    // The list reads its folder when it first appears on the screen.
+    // The list reads its folder once it is on the screen, after the show:
+    // an error box opened inside the show would run its own event loop
+    // there.
     if (!shownOnce_) {
         shownOnce_ = true;
-        UiGuard::run([this] { update(); });
+        QMetaObject::invokeMethod(this, [this] { UiGuard::run([this] { update(); }); }, Qt::QueuedConnection);
     }
 }
 

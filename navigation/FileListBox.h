@@ -23,7 +23,9 @@ public:
     // The right button was released over the list, at this global position.
     std::function<void(const QPoint&)> onPopup;
 
-    const std::string& folder() const { return folder_; }
+    // The folder in system form ("C:\a"); "" when it has none.
+    std::string folder() const;
+    const FolderPath& folderPath() const { return folder_; }
     int count() const;
     // The bare name of a row; std::out_of_range for a row that is not there.
     const std::string& name(int row) const;
@@ -33,12 +35,13 @@ public:
     void setCaretIndex(int row);
     void setSelected(int row, bool selected);
 
-    // Re-reads the folder. Raises InOutError when it cannot be made current;
-    // the rows and the selection then stay.
+    // Re-reads the folder. Raises InOutError when it cannot be made current
+    // or listed; the rows, the selection and the folder then stay, and so
+    // does the process's current folder.
     void update();
-    // Moves to another folder (given in any form the platform resolves) and
-    // re-reads it. Raises InOutError when it cannot be entered.
-    void setFolder(const std::string& path);
+    // Shows another folder from the entries its change of folder has
+    // already read and made current; nothing when it is the list's folder.
+    void showFolder(const FolderPath& folder, const std::vector<FolderEntry>& entries);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -49,10 +52,11 @@ protected:
 
 private:
     void notifyChange();
+    void fill(std::vector<std::string> names);
 
     Platform& platform_;
     FileListModel* model_;
-    std::string folder_;
+    FolderPath folder_;
     int lastReported_ = -1;
     bool filling_ = false;
     bool shownOnce_ = false;

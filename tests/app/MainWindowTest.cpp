@@ -501,6 +501,10 @@ void MainWindowTest::updateFailureKeepsRows()
     QCOMPARE(raised, QStringLiteral("I/O error 21"));
     QCOMPARE(f.rows(), std::vector<std::string>{"a.txt"});
     QVERIFY(w.FileListBox1->isSelected(0));
+    // The list keeps its folder, and the process stays in it.
+    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\Gone"));
+    QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()),
+             QString::fromStdString(f.folder.file("Gone")));
 }
 
 void MainWindowTest::drivePickMovesTheFolderList()

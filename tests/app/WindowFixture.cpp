@@ -13,6 +13,12 @@ WindowFixture::WindowFixture() : platform(folder.path(), second.path())
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }
 
+WindowFixture::WindowFixture(const std::function<std::string(const TempFolder& d)>& prepare)
+    : platform(folder.path(), second.path(), prepare(folder))
+{
+    UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
+}
+
 WindowFixture::~WindowFixture()
 {
     form.reset();

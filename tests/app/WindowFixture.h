@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace stampwell::test {
 // are collected instead of shown.
 struct WindowFixture {
     WindowFixture();
+    // Starts in the Linux folder that `prepare` gives ("" for the process's
+    // own current folder); it gets drive D:'s folder to make it in.
+    explicit WindowFixture(const std::function<std::string(const TempFolder& d)>& prepare);
     ~WindowFixture();
 
     TempFolder folder;

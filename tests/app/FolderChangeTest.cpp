@@ -1,0 +1,401 @@
+// Changes of folder that fail, start folders that cannot be read, folder
+// names holding "\" and folders deeper than a path text can name: the lists
+// never show one folder while the program works in another.
+#include <QComboBox>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "WindowFixture.h"
+#include "app/MonthCalendar.h"
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "navigation/DirectoryListBox.h"
+#include "navigation/DriveComboBox.h"
+#include "navigation/FileListBox.h"
+#include "navigation/UiGuard.h"
+#include "support/NoRootOverride.h"
+
+using namespace stampwell;
+using stampwell::test::NoRootOverride;
+using stampwell::test::TempFolder;
+using stampwell::test::WindowFixture;
+
+namespace {
+
+constexpr long long Jan1st2010 = 1262304000;  // 2010-01-01 00:00:00 UTC
+constexpr long long March15th2021 = 1615766400;
+
+std::string processFolder()
+{
+    return std::filesystem::current_path().string();
+}
+
+int folderRow(const DirectoryListBox& dirs, const QString& text)
+{
+    for (int i = 0; i < dirs.count(); ++i)
+        if (dirs.item(i)->text() == text)
+            return i;
+    return -1;
+}
+
+QStringList folderRows(const DirectoryListBox& dirs)
+{
+    QStringList out;
+    for (int i = 0; i < dirs.count(); ++i)
+        out << dirs.item(i)->text();
+    return out;
+}
+
+void doubleClickFolder(DirectoryListBox& dirs, const QString& text)
+{
+    const int row = folderRow(dirs, text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, dirs.visualItemRect(dirs.item(row)).center());
+}
+
+void clickRow(FileListBox& list, int row)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
+}
+
+void showWindow(WindowFixture& f)
+{
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QTest::qWait(20);  // the reads queued by the show
+}
+
+// UPPERCASE for every row, by the "Go !" button.
+void upperCaseAll(TForm1& w)
+{
+    w.RG_FNameChange->setItemIndex(2);
+    w.RG_Caps->setItemIndex(1);
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+}
+
+// 22 folders of 200-character names: more than 4,096 bytes of path.
+std::vector<std::string> deepNames()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 22; ++i)
+        names.push_back(std::string(199, static_cast<char>('a' + i)) + "\\");
+    return names;
+}
+
+// Makes the chain of folders below `top` and enters the deepest, one name at
+// a time (no path text that long is taken).
+void makeAndEnterDeep(const std::string& top)
+{
+    if (::chdir(top.c_str()) != 0)
+        throw std::runtime_error("cannot enter " + top);
+    for (const std::string& name : deepNames()) {
+        if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0)
+            throw std::runtime_error("cannot make the deep folders");
+    }
+}
+
+}  // namespace
+
+class FolderChangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failedChangeChangesNothing_data();
+    void failedChangeChangesNothing();
+    void startFolderThatCannotBeRead_data();
+    void startFolderThatCannotBeRead();
+    void startFolderThatWasRemoved();
+    void namesHoldingBackslashes_data();
+    void namesHoldingBackslashes();
+    void deepStartFolder();
+    void busyPointerForTheWholeListing();
+};
+
+void FolderChangeTest::failedChangeChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("double-click, enter only") << "double-click" << 0311 << "File access denied";
+    QTest::newRow("Enter key, enter only") << "enter key" << 0311 << "File access denied";
+    QTest::newRow("path box, enter only") << "path box" << 0311 << "";
+    QTest::newRow("double-click, no access") << "double-click" << 0000 << "File access denied";
+}
+
+void FolderChangeTest::failedChangeChangesNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    WindowFixture f;
+    f.folder.makeFile("same.txt");
+    f.folder.makeFolder("locked");
+    f.folder.makeFile("locked/same.txt");
+    f.folder.makeFolder("other");
+    f.folder.setMtime("same.txt", Jan1st2010);
+    f.folder.setMtime("locked/same.txt", Jan1st2010);
+    ::chmod(f.folder.file("locked").c_str(), static_cast<mode_t>(mode));
+
+    std::optional<NoRootOverride> user(std::in_place);
+    if (!user->active())
+        QSKIP("root's override of file modes cannot be dropped here");
+    f.open();
+    TForm1& w = *f.form;
+    showWindow(f);
+    f.errors.clear();
+    DirectoryListBox& dirs = *w.DirectoryListBox1;
+    const QStringList foldersBefore = folderRows(dirs);
+
+    if (how == "double-click") {
+        doubleClickFolder(dirs, "locked");
+    } else if (how == "enter key") {
+        dirs.setCurrentRow(folderRow(dirs, "locked"));
+        QTest::keyClick(&dirs, Qt::Key_Return);
+    } else {
+        w.ComboBox1->lineEdit()->setFocus();
+        QTest::keyClicks(w.ComboBox1->lineEdit(), "D:\\locked");
+    }
+
+    const std::vector<std::string> expectedErrors =
+        message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()};
+    QCOMPARE(f.errors, expectedErrors);
+    // Everything still on the folder it showed, together.
+    QCOMPARE(dirs.currentFolder(), std::string("D:\\"));
+    QCOMPARE(folderRows(dirs), foldersBefore);
+    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"same.txt"});
+    QCOMPARE(w.DriveComboBox1->drive(), 'd');
+    QCOMPARE(w.ComboBox1->currentText(), how == "path box" ? QStringLiteral("D:\\locked") : QString());
+    QCOMPARE(f.platform.currentFolder(), std::string("D:\\"));
+    QCOMPARE(processFolder(), f.folder.path());
+
+    // "Go !" on the shown, selected file changes that file only.
+    clickRow(*w.FileListBox1, 0);
+    QTest::mouseClick(w.Files_Selected, Qt::LeftButton);
+    QVERIFY(w.Files_Selected->isChecked());
+    w.MonthCalendar1->setSelectedDate(QDate(2021, 3, 15));
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    QCOMPARE(w.pathHistory(), std::vector<std::string>{"D:\\"});
+    user.reset();
+    QCOMPARE(f.folder.mtime("same.txt"), March15th2021);
+    QCOMPARE(f.folder.mtime("locked/same.txt"), Jan1st2010);
+    ::chmod(f.folder.file("locked").c_str(), 0755);
+}
+
+void FolderChangeTest::startFolderThatCannotBeRead_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no access") << 0000;
+    QTest::newRow("enter only") << 0311;
+}
+
+void FolderChangeTest::startFolderThatCannotBeRead()
+{
+    QFETCH(int, mode);
+    std::optional<NoRootOverride> user(std::in_place);
+    if (!user->active())
+        QSKIP("root's override of file modes cannot be dropped here");
+    std::string locked;
+    WindowFixture f([&](const TempFolder& d) {
+        d.makeFile("outside.txt");
+        locked = d.makeFolder("locked");
+        d.makeFile("locked/inside.txt");
+        ::chmod(locked.c_str(), static_cast<mode_t>(mode));
+        return locked;
+    });
+
+    // An error box runs an event loop of its own; one opened inside the
+    // show of the window ended the program.
+    bool showing = false;
+    bool reportedWhileShowing = false;
+    UiGuard::setHandler([&](const std::string& message) {
+        f.errors.push_back(message);
+        reportedWhileShowing = reportedWhileShowing || showing;
+        QEventLoop box;
+        QTimer::singleShot(0, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    f.form = std::make_unique<TForm1>(f.platform);
+    TForm1& w = *f.form;
+    showing = true;
+    w.show();
+    showing = false;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!f.errors.empty());
+    QTest::qWait(20);
+
+    QVERIFY(!reportedWhileShowing);
+    for (const std::string& e : f.errors)
+        QCOMPARE(e, std::string("File access denied"));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\locked"));
+    QCOMPARE(folderRows(*w.DirectoryListBox1), QStringList({"d:\\", "locked"}));
+    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\locked"));
+    QCOMPARE(w.FileListBox1->count(), 0);
+
+    // "Go !" has no rows to work on and changes nothing anywhere.
+    upperCaseAll(w);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.FileListBox1->count(), 0);
+    user.reset();
+    QVERIFY(std::filesystem::exists(f.folder.file("outside.txt")));
+    QVERIFY(std::filesystem::exists(f.folder.file("locked/inside.txt")));
+    ::chmod(locked.c_str(), 0755);
+}
+
+void FolderChangeTest::startFolderThatWasRemoved()
+{
+    WindowFixture f([](const TempFolder& d) {
+        d.makeFile("outside.txt");
+        const std::string gone = d.makeFolder("gone");
+        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
+            throw std::runtime_error("cannot remove the start folder");
+        return std::string();  // the process's own folder, which is gone
+    });
+    f.form = std::make_unique<TForm1>(f.platform);
+    TForm1& w = *f.form;
+    showWindow(f);
+    QTRY_VERIFY(!f.errors.empty());
+    QCOMPARE(f.errors.front(), std::string("File not found"));
+    // No other folder is shown or made current in its place.
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string());
+    QCOMPARE(w.DirectoryListBox1->count(), 0);
+    QCOMPARE(w.FileListBox1->count(), 0);
+    QCOMPARE(w.DriveComboBox1->drive(), '\0');
+    char* cwd = ::getcwd(nullptr, 0);
+    const int cwdError = errno;
+    std::free(cwd);
+    QVERIFY(cwd == nullptr);
+    QCOMPARE(cwdError, ENOENT);
+
+    // The path box still leads somewhere real.
+    f.errors.clear();
+    w.ComboBox1->lineEdit()->setFocus();
+    QTest::keyClicks(w.ComboBox1->lineEdit(), "D:\\");
+    QVERIFY(f.errors.empty());
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
+    QCOMPARE(f.rows(), std::vector<std::string>{"outside.txt"});
+    QCOMPARE(processFolder(), f.folder.path());
+}
+
+void FolderChangeTest::namesHoldingBackslashes_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("enter");
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<QString>("notMine");
+    QTest::newRow("started in a\\b") << "w/a\\b" << "" << QStringList{"d:\\", "w", "a\\b"} << "w/a\\b/mine.txt"
+                                      << "w/a/b/other.txt";
+    QTest::newRow("double-click on a\\b") << "w" << "a\\b" << QStringList{"d:\\", "w", "a\\b"}
+                                          << "w/a\\b/mine.txt" << "w/a/b/other.txt";
+    QTest::newRow("double-click on x\\..\\..\\decoy")
+        << "sub" << "x\\..\\..\\decoy" << QStringList{"d:\\", "sub", "x\\..\\..\\decoy"}
+        << "sub/x\\..\\..\\decoy/mine.txt" << "decoy/other.txt";
+}
+
+void FolderChangeTest::namesHoldingBackslashes()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, enter);
+    QFETCH(QStringList, chain);
+    QFETCH(QString, mine);
+    QFETCH(QString, notMine);
+    WindowFixture f([&](const TempFolder& d) {
+        for (const char* folder : {"w/a\\b", "w/a/b", "sub/x\\..\\..\\decoy", "decoy"})
+            d.makeFolder(folder);
+        d.makeFile(mine.toStdString());
+        d.makeFile(notMine.toStdString());
+        return d.file(start.toStdString());
+    });
+    f.open();
+    TForm1& w = *f.form;
+    showWindow(f);
+    if (!enter.isEmpty())
+        doubleClickFolder(*w.DirectoryListBox1, enter);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(f.rows(), std::vector<std::string>{"mine.txt"});
+    QCOMPARE(folderRows(*w.DirectoryListBox1), chain);
+    QCOMPARE(w.DirectoryListBox1->currentFolderPath().names.back(), chain.back().toStdString());
+
+    upperCaseAll(w);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(f.rows(), std::vector<std::string>{"MINE.TXT"});
+    const std::string renamed = mine.toStdString().replace(mine.size() - 8, 8, "MINE.TXT");
+    QVERIFY(std::filesystem::exists(f.folder.file(renamed)));
+    QVERIFY(std::filesystem::exists(f.folder.file(notMine.toStdString())));
+}
+
+void FolderChangeTest::deepStartFolder()
+{
+    WindowFixture f([](const TempFolder& d) {
+        d.makeFile("top.txt");
+        makeAndEnterDeep(d.path());
+        if (::close(::open("deep.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644)) != 0)
+            throw std::runtime_error("cannot make the deep file");
+        return std::string();  // the process's own folder
+    });
+    f.open();
+    TForm1& w = *f.form;
+    showWindow(f);
+    QVERIFY(f.errors.empty());
+    DirectoryListBox& dirs = *w.DirectoryListBox1;
+    QCOMPARE(dirs.currentFolderPath().names, deepNames());
+    QVERIFY(dirs.currentFolder().size() > 4096);
+    QCOMPARE(f.rows(), std::vector<std::string>{"deep.txt"});
+
+    // Up one folder and down again through the list, at that depth.
+    QCOMPARE(dirs.count(), 23);
+    QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, dirs.visualItemRect(dirs.item(21)).center());
+    QVERIFY(f.errors.empty());
+    QCOMPARE(dirs.currentFolderPath().names.size(), std::size_t(21));
+    QCOMPARE(f.rows(), std::vector<std::string>{});
+    doubleClickFolder(dirs, QString::fromStdString(deepNames().back()));
+    QCOMPARE(f.rows(), std::vector<std::string>{"deep.txt"});
+
+    upperCaseAll(w);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(f.rows(), std::vector<std::string>{"DEEP.TXT"});
+    QVERIFY(std::filesystem::exists(f.folder.file("top.txt")));
+}
+
+void FolderChangeTest::busyPointerForTheWholeListing()
+{
+    WindowFixture f;
+    f.folder.makeFile("a.txt");
+    f.folder.makeFolder("sub");
+    f.open();
+    TForm1& w = *f.form;
+    showWindow(f);
+    std::vector<int> shapes;
+    f.platform.onList = [&] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? c->shape() : -1);
+    };
+
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);  // runs an update
+    doubleClickFolder(*w.DirectoryListBox1, "sub");
+    QCOMPARE(shapes, (std::vector<int>{Qt::BusyCursor, Qt::BusyCursor}));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // An update that fails gives the pointer back too.
+    f.platform.notReadyFolders.insert(f.folder.file("sub"));
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    QCOMPARE(f.errors, std::vector<std::string>{"I/O error 21"});
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(FolderChangeTest)
+#include "FolderChangeTest.moc"
