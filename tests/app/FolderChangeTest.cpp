@@ -369,6 +369,14 @@ void FolderChangeTest::deepStartFolder()
     QVERIFY(f.errors.empty());
     QCOMPARE(f.rows(), std::vector<std::string>{"DEEP.TXT"});
     QVERIFY(std::filesystem::exists(f.folder.file("top.txt")));
+
+    // Dates are read and written there too.
+    w.RG_FNameChange->setItemIndex(0);
+    QTest::mouseClick(w.Files_All, Qt::LeftButton);
+    w.MonthCalendar1->setSelectedDate(QDate(2021, 3, 15));
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(w.Edit1->text(), QStringLiteral("3/15/21"));
 }
 
 void FolderChangeTest::busyPointerForTheWholeListing()
