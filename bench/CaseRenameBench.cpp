@@ -1,0 +1,138 @@
+// Renames folders full of names that differ only in case, the way a "Go !"
+// run with "lowercase" over "All" does: pairs x_N.txt / X_N.TXT of equal
+// size and date, every name of the folder in list order handed to
+// RenameByCase. On a case-sensitive volume every X_N.TXT meets its partner
+// and must fail; the cost of finding that out is what is measured.
+//
+//   bench_case_rename [pairs...]      (default 1000 2000 4000 10000)
+//
+// Each size gets a fresh temporary folder (under $TMPDIR or /tmp), which is
+// made the current folder and removed again afterwards.
+
+#include "names/CaseRename.h"
+#include "platform/LinuxPlatform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace stampwell;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_case_rename: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+double cpuSeconds()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void makeFile(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("create " + name);
+    if (::write(fd, "same", 4) != 4)
+        fail("write " + name);
+    const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+    if (::futimens(fd, times) != 0)
+        fail("date " + name);
+    ::close(fd);
+}
+
+struct Result {
+    long pairs;
+    double wallSeconds;
+    double cpuSeconds;
+    long renamed;
+    long refused;
+};
+
+Result runPairs(LinuxPlatform& platform, long pairs)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-bench-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        fail("mkdtemp");
+    if (::chdir(folder.c_str()) != 0)
+        fail("chdir " + folder);
+
+    std::vector<std::string> names;
+    for (long i = 0; i < pairs; ++i) {
+        names.push_back("x_" + std::to_string(i) + ".txt");
+        names.push_back("X_" + std::to_string(i) + ".TXT");
+    }
+    for (const std::string& name : names)
+        makeFile(name);
+    // The file list's order: without regard to case.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+
+    Result r {pairs, 0, 0, 0, 0};
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
+    for (const std::string& name : names) {
+        if (CaseRename::RenameByCase(platform, CaseRename::LowerCase, name))
+            ++r.renamed;
+        else
+            ++r.refused;
+    }
+    r.cpuSeconds = cpuSeconds() - cpuStart;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    for (long i = 0; i < pairs; ++i) {
+        ::unlink(("x_" + std::to_string(i) + ".txt").c_str());
+        ::unlink(("X_" + std::to_string(i) + ".TXT").c_str());
+    }
+    if (::chdir("/") != 0 || ::rmdir(folder.c_str()) != 0)
+        fail("rmdir " + folder);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (!end || *end != '\0' || n <= 0) {
+            std::fprintf(stderr, "usage: %s [pairs...]\n", argv[0]);
+            return 2;
+        }
+        sizes.push_back(n);
+    }
+    if (sizes.empty())
+        sizes = {1000, 2000, 4000, 10000};
+
+    LinuxPlatform platform;
+    std::printf("%9s %10s %10s %9s %9s\n", "pairs", "seconds", "cpu s", "renamed", "refused");
+    int status = 0;
+    for (const long pairs : sizes) {
+        const Result r = runPairs(platform, pairs);
+        std::printf("%9ld %10.3f %10.3f %9ld %9ld\n", r.pairs, r.wallSeconds, r.cpuSeconds,
+                    r.renamed, r.refused);
+        std::fflush(stdout);
+        // Every x_N.txt keeps its name (renamed to itself); every X_N.TXT is refused.
+        if (r.renamed != pairs || r.refused != pairs)
+            status = 1;
+    }
+    return status;
+}
