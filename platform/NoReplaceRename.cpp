@@ -1,15 +1,17 @@
 #include "platform/NoReplaceRename.h"
 
+#include "platform/EndSignals.h"
 #include "platform/ErrorCodes.h"
 #include "platform/SystemPath.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace stampwell {
@@ -26,6 +28,8 @@ constexpr unsigned NoReplaceFlag = RENAME_NOREPLACE;
 #else
 constexpr unsigned NoReplaceFlag = 1u << 0;
 #endif
+
+constexpr decltype(statfs::f_type) FuseSuperMagic = 0x65735546;
 
 bool isValidName(const std::string& name)
 {
@@ -51,26 +55,24 @@ bool sameInode(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the current folder has an entry spelled exactly so.
-bool folderListsExactly(const std::string& name)
+// Whether the current folder lies on a user-space file system (FUSE), where
+// inode numbers may follow the path rather than the file; on failure to
+// tell, it may.
+bool inodesMayFollowPath()
 {
-    DIR* dir = ::opendir(".");
-    if (!dir)
-        return false;
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (name == entry->d_name) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    struct statfs fs {};
+    return ::statfs(".", &fs) != 0 || fs.f_type == FuseSuperMagic;
 }
 
-// Whether a new name that differs only in case reaches the old name's file,
-// as on a case-insensitive volume.
-bool reachesSameFile(const std::string& oldName, const std::string& newName)
+// Whether a new name that differs only in case may reach the old name's
+// file, as on a case-insensitive volume. A kernel file system shows one file
+// under one inode number whatever the spelling, so other numbers mean
+// another file. A user-space one may number inodes by path: there two
+// spellings of one kind, size and date may be one file, and only the
+// two-step move tells. Its steps never replace, so where the new name is
+// another file the second step fails and the file goes back. Either way no
+// folder is read, so a run's cost grows with its files alone.
+bool maybeSameFile(const std::string& oldName, const std::string& newName)
 {
     struct stat a {};
     struct stat b {};
@@ -78,14 +80,10 @@ bool reachesSameFile(const std::string& oldName, const std::string& newName)
         return false;
     if (a.st_ino == b.st_ino)
         return true;
-    // Some user-space file systems number inodes by path, so one file seen
-    // under two spellings shows two numbers. Then the listing decides: the
-    // new spelling reaches the file only through the volume's case folding
-    // when no entry is spelled that way.
     if ((a.st_mode & S_IFMT) != (b.st_mode & S_IFMT) || a.st_size != b.st_size
         || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
         return false;
-    return folderListsExactly(oldName) && !folderListsExactly(newName);
+    return inodesMayFollowPath();
 }
 
 int moveAtomic(const std::string& oldName, const std::string& newName)
@@ -183,28 +181,24 @@ int moveName(Method first, const std::string& oldName, const std::string& newNam
     return moveOverPlaceholder(oldName, newName);
 }
 
-std::string temporaryName()
-{
-    std::random_device device;
-    const unsigned long long bits = (static_cast<unsigned long long>(device()) << 32) | device();
-    char text[32];
-    std::snprintf(text, sizeof text, ".stampwell-%012llx", bits & 0xffffffffffffULL);
-    return text;
-}
-
 // A case-insensitive volume takes the new spelling as the name already in
 // use, so the file goes through a free temporary name; each step is a move
 // that never replaces. The file is put back under its old name when the
 // second step fails.
-int changeCase(Method first, const std::string& oldName, const std::string& newName)
+int changeCase(Method first, const std::string& oldName, const std::string& newName,
+               const NoReplaceRename::BetweenSteps& betweenSteps)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string temporary = temporaryName();
+        const std::string temporary = NoReplaceRename::temporaryName(oldName);
+        // A signal to end must not leave the file under the temporary name.
+        const EndSignals held;
         const int away = moveName(first, oldName, temporary);
         if (away == EEXIST)
             continue;
         if (away != 0)
             return away;
+        if (betweenSteps)
+            betweenSteps(temporary);
         const int done = moveName(first, temporary, newName);
         if (done != 0)
             moveName(first, temporary, oldName);
@@ -222,6 +216,28 @@ int NoReplaceRename::rename(const std::string& oldName, const std::string& newNa
 
 int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const std::string& newName)
 {
+    return renameFrom(first, oldName, newName, BetweenSteps());
+}
+
+std::string NoReplaceRename::temporaryName(const std::string& oldName)
+{
+    std::random_device device;
+    char marker[32];
+    std::snprintf(marker, sizeof marker, "~stampwell-%06x", device() & 0xffffffu);
+    const std::size_t room = MaxNameBytes - std::strlen(marker);
+    std::size_t keep = oldName.size();
+    if (keep > room) {
+        keep = room;
+        // Not in the middle of a UTF-8 character.
+        while (keep > 0 && (static_cast<unsigned char>(oldName[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return oldName.substr(0, keep) + marker;
+}
+
+int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const std::string& newName,
+                                const BetweenSteps& betweenSteps)
+{
     if (!isValidName(oldName) || !isValidName(newName))
         return syserr::InvalidName;
     if (oldName == newName) {
@@ -229,8 +245,8 @@ int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const 
         return systemErrorFromErrno(statName(oldName, st));
     }
     int e = moveName(first, oldName, newName);
-    if (e == EEXIST && differsInAsciiCaseOnly(oldName, newName) && reachesSameFile(oldName, newName))
-        e = changeCase(first, oldName, newName);
+    if (e == EEXIST && differsInAsciiCaseOnly(oldName, newName) && maybeSameFile(oldName, newName))
+        e = changeCase(first, oldName, newName, betweenSteps);
     return systemErrorFromErrno(e);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace stampwell {
@@ -28,6 +30,24 @@ public:
     // rename(), starting with the given way; lets every way be exercised on
     // any file system.
     static int renameFrom(Method first, const std::string& oldName, const std::string& newName);
+
+    // A change of case alone on a case-insensitive volume takes two steps,
+    // through a temporary name; the signals that ask the program to end are
+    // held from the first step until the file has its final name (or its
+    // old one back). betweenSteps, when given, is called with the temporary
+    // name once the file has it.
+    using BetweenSteps = std::function<void(const std::string& temporaryName)>;
+    static int renameFrom(Method first, const std::string& oldName, const std::string& newName,
+                          const BetweenSteps& betweenSteps);
+
+    // The longest name, in bytes, that Linux and FAT both take.
+    static constexpr std::size_t MaxNameBytes = 255;
+
+    // The temporary name of the two steps: the old name, shortened where
+    // needed, plus "~stampwell-" and six random hex digits. It stays
+    // readable and is no hidden name, so a file caught there by a power cut
+    // is found by its name.
+    static std::string temporaryName(const std::string& oldName);
 };
 
 }  // namespace stampwell

@@ -1,17 +1,22 @@
 #include "platform/NoReplaceRename.h"
 
 #include "FolderContents.h"
+#include "SignalWatch.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <thread>
 #include <tuple>
+#include <vector>
 #include <unistd.h>
 
 namespace stampwell {
@@ -175,6 +180,167 @@ TEST_P(RefusedRenameTest, LeavesNoExtraName)
 INSTANTIATE_TEST_SUITE_P(EveryMethod, RefusedRenameTest,
     ::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
     [](const ::testing::TestParamInfo<Method>& info) { return std::string(methodName(info.param)); });
+
+// Names of equal size and date that differ only in case are two files on a
+// case-sensitive volume, whatever their contents: each keeps its name.
+TEST_P(CaseChangeBackTest, TwinsOfEqualSizeAndDateStayApart)
+{
+    FolderContents::write(folder.path(), {{"X_1.TXT", "big"}, {"x_1.txt", "small"}});
+    ASSERT_EQ(::truncate("x_1.txt", 3), 0);  // the same size
+    folder.setMtime("X_1.TXT", 946684800);
+    folder.setMtime("x_1.txt", 946684800);
+    EXPECT_EQ(NoReplaceRename::renameFrom(GetParam(), "X_1.TXT", "x_1.txt"), syserr::FileExists);
+    const FolderContents::Entries after = FolderContents::read(folder.path());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.at("X_1.TXT"), "big");
+    EXPECT_EQ(after.at("x_1.txt"), std::string("sma"));
+}
+
+struct TemporaryNameCase {
+    const char* what;
+    std::string oldName;
+    std::size_t kept;  // bytes of the old name at the start of the temporary one
+};
+
+void PrintTo(const TemporaryNameCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const TemporaryNameCase temporaryNameCases[] = {
+    {"ordinary", "README.TXT", 10},
+    {"hidden stays as hidden as it was", ".htaccess", 9},
+    {"undecodable bytes", "x\xFF\xC3.txt", 7},
+    {"room for the marker", std::string(238, 'a'), 238},
+    {"long name shortened", std::string(250, 'a'), 238},
+    // 2-byte characters: 238 bytes would split one.
+    {"not inside a UTF-8 character", "b" + [] {
+        std::string s;
+        for (int i = 0; i < 125; ++i)
+            s += "\xC3\xA9";
+        return s;
+    }(), 237},
+};
+
+class TemporaryNameTest : public ::testing::TestWithParam<TemporaryNameCase> {};
+
+// A file caught between the two steps of a change of case must be found by
+// its name: the temporary name begins with the old one and is not hidden.
+TEST_P(TemporaryNameTest, KeepsTheOldNameReadable)
+{
+    const TemporaryNameCase& c = GetParam();
+    const std::string t = NoReplaceRename::temporaryName(c.oldName);
+    EXPECT_LE(t.size(), NoReplaceRename::MaxNameBytes);
+    EXPECT_EQ(t.substr(0, c.kept), c.oldName.substr(0, c.kept));
+    const std::string marker = t.substr(c.kept);
+    ASSERT_EQ(marker.size(), 17u) << marker;
+    EXPECT_EQ(marker.substr(0, 11), "~stampwell-");
+    EXPECT_EQ(marker.find_first_not_of("0123456789abcdef", 11), std::string::npos) << marker;
+    EXPECT_EQ(t[0] == '.', c.oldName[0] == '.');
+    EXPECT_NE(t, NoReplaceRename::temporaryName(c.oldName)) << "no fresh name for a retry";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TemporaryNameTest, ::testing::ValuesIn(temporaryNameCases));
+
+// On this case-sensitive volume a second name of the same file stands in for
+// the case-insensitive volume's other spelling; taking it away between the
+// steps lets the second step succeed, as it does there.
+struct BetweenStepsCase {
+    Method method;
+    int signal;
+    bool secondStepSucceeds;
+};
+
+void PrintTo(const BetweenStepsCase& c, std::ostream* os)
+{
+    *os << methodName(c.method) << " " << strsignal(c.signal)
+        << (c.secondStepSucceeds ? ", done" : ", put back");
+}
+
+class EndSignalBetweenStepsTest : public ::testing::TestWithParam<BetweenStepsCase> {
+protected:
+    test::TempFolder folder;
+    test::WorkingFolder inside{folder.path()};
+};
+
+TEST_P(EndSignalBetweenStepsTest, ArrivesOnlyOnceTheFileHasItsName)
+{
+    const BetweenStepsCase& c = GetParam();
+    FolderContents::write(folder.path(), {{"REPORT.TXT", "R"}});
+    ASSERT_EQ(::link("REPORT.TXT", "report.txt"), 0);
+    test::SignalWatch watch(c.signal);
+    std::string seen;
+    bool deliveredBetween = true;
+    const auto betweenSteps = [&](const std::string& temporary) {
+        seen = temporary;
+        EXPECT_EQ(FolderContents::read(folder.path()),
+            (FolderContents::Entries{{"report.txt", "R"}, {temporary, "R"}}));
+        if (c.secondStepSucceeds)
+            ::unlink("report.txt");
+        // The final name (or the old one, when the file goes back) must be
+        // there when the signal lands, and the temporary one gone.
+        watch.lookFor(temporary, c.secondStepSucceeds ? "report.txt" : "REPORT.TXT");
+        ::raise(c.signal);
+        deliveredBetween = watch.delivered();
+    };
+    EXPECT_EQ(NoReplaceRename::renameFrom(c.method, "REPORT.TXT", "report.txt", betweenSteps),
+        c.secondStepSucceeds ? syserr::Success : syserr::FileExists);
+    ASSERT_FALSE(seen.empty()) << "the two steps were not taken";
+    EXPECT_EQ(seen.rfind("REPORT.TXT~stampwell-", 0), 0u) << seen;
+    EXPECT_FALSE(deliveredBetween);
+    EXPECT_TRUE(watch.delivered());
+    EXPECT_FALSE(watch.firstExisted()) << "delivered while the file had its temporary name";
+    EXPECT_TRUE(watch.secondExisted()) << "delivered before the file had its name";
+    const FolderContents::Entries expected = c.secondStepSucceeds
+        ? FolderContents::Entries{{"report.txt", "R"}}
+        : FolderContents::Entries{{"REPORT.TXT", "R"}, {"report.txt", "R"}};
+    EXPECT_EQ(FolderContents::read(folder.path()), expected);
+}
+
+std::vector<BetweenStepsCase> betweenStepsCases()
+{
+    std::vector<BetweenStepsCase> cases;
+    for (const Method m : {Method::Atomic, Method::Link, Method::Placeholder})
+        for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+            for (const bool done : {true, false})
+                cases.push_back({m, s, done});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMethodAndSignal, EndSignalBetweenStepsTest,
+    ::testing::ValuesIn(betweenStepsCases()));
+
+// The program has threads of the toolkit's that do not hold the signal: a
+// kill sent to the process between the steps must still wait for the pair,
+// and then end the program as it would have.
+TEST(EndSignalToTheProcess, EndsTheProgramOnlyOnceTheFileHasItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    test::TempFolder folder;
+    test::WorkingFolder inside(folder.path());
+    FolderContents::write(folder.path(), {{"REPORT.TXT", "R"}});
+    ASSERT_EQ(::link("REPORT.TXT", "report.txt"), 0);
+    const auto renameWhileKilled = [] {
+        // A thread that would take a signal sent to the process.
+        std::thread other([] { ::pause(); });
+        other.detach();
+        const auto betweenSteps = [](const std::string&) {
+            ::unlink("report.txt");
+            ::kill(::getpid(), SIGTERM);
+            for (int i = 0; i < 200; ++i) {
+                sigset_t pending;
+                ::sigpending(&pending);
+                if (::sigismember(&pending, SIGTERM))
+                    break;
+                ::usleep(10000);
+            }
+        };
+        NoReplaceRename::renameFrom(Method::Atomic, "REPORT.TXT", "report.txt", betweenSteps);
+        ::_exit(3);  // not reached when the signal arrives after the pair
+    };
+    EXPECT_EXIT(renameWhileKilled(), ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(FolderContents::read(folder.path()), (FolderContents::Entries{{"report.txt", "R"}}));
+}
 
 }  // namespace
 

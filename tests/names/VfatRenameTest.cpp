@@ -3,6 +3,7 @@
 
 #include "FolderContents.h"
 #include "RenameOnlyPlatform.h"
+#include "SignalWatch.h"
 #include "VfatVolume.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -82,6 +84,33 @@ TEST_F(VfatRenameTest, ANameTheVolumeCannotStoreKeepsTheFile)
         EXPECT_EQ(FolderContents::read(volume.root()), files) << newName;
     }
     EXPECT_EQ(storedEntries(), files);
+}
+
+// Log-off or kill between the two steps of a change of case: the signal
+// waits until the file has its new name, and the temporary name it had
+// meanwhile begins with its old one.
+TEST_F(VfatRenameTest, AnEndSignalBetweenTheStepsWaitsForTheNewName)
+{
+    FolderContents::write(volume.root(), {{"README.TXT", "read me"}});
+    test::SignalWatch watch(SIGTERM);
+    std::string seen;
+    bool deliveredBetween = true;
+    const auto betweenSteps = [&](const std::string& temporary) {
+        seen = temporary;
+        EXPECT_EQ(FolderContents::read(volume.root()), (FolderContents::Entries{{temporary, "read me"}}));
+        watch.lookFor(temporary, "readme.txt");
+        ::raise(SIGTERM);
+        deliveredBetween = watch.delivered();
+    };
+    EXPECT_EQ(NoReplaceRename::renameFrom(NoReplaceRename::Method::Atomic, "README.TXT", "readme.txt",
+                  betweenSteps),
+        syserr::Success);
+    EXPECT_EQ(seen.rfind("README.TXT~stampwell-", 0), 0u) << seen;
+    EXPECT_FALSE(deliveredBetween);
+    EXPECT_TRUE(watch.delivered());
+    EXPECT_FALSE(watch.firstExisted()) << "delivered while the file had its temporary name";
+    EXPECT_TRUE(watch.secondExisted()) << "delivered before the file had its name";
+    EXPECT_EQ(storedEntries(), (FolderContents::Entries{{"readme.txt", "read me"}}));
 }
 
 TEST_F(VfatRenameTest, AMissingFileFails)
