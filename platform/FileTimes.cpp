@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,51 +36,138 @@ int lastError()
     return systemErrorFromErrno(errno);
 }
 
-}  // namespace
-
-int FileTimes::read(const std::string& name, FileTime& out)
+// Opens the name only to look at what it reaches (O_PATH): no device driver
+// runs, no FIFO end is taken, nothing waits. 0 when it is a regular file.
+int lookAt(const Descriptor& fd, struct stat& st)
 {
-    Descriptor fd(::openat(AT_FDCWD, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         return lastError();
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return lastError();
     if (!S_ISREG(st.st_mode))
         return syserr::AccessDenied;
+    return syserr::Success;
+}
+
+int openToLook(const std::string& name)
+{
+    return ::openat(AT_FDCWD, name.c_str(), O_PATH | O_CLOEXEC);
+}
+
+// The same object opened for I/O after all, through its descriptor, for
+// kernels that cannot do the calls below on it. It is a regular file, so
+// the open neither waits nor reaches a device.
+int reopen(int fd, int flags)
+{
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool notHere(int e)
+{
+    return e == ENOSYS || e == EINVAL || e == EPERM;
+}
+
+// A date is read only where the file could be opened for reading, as on
+// Windows; the right is asked of the descriptor, without an open.
+int mayRead(int fd)
+{
+    if (::faccessat(fd, "", R_OK, AT_EMPTY_PATH | AT_EACCESS) == 0)
+        return syserr::Success;
+    if (!notHere(errno))
+        return lastError();
+    // Kernels before faccessat2 (and filters that do not know it).
+    const Descriptor opened(reopen(fd, O_RDONLY));
+    return opened.get() < 0 ? lastError() : syserr::Success;
+}
+
+int readOpened(int fd, const struct stat& st, FileTime& out)
+{
+    if (const int refused = mayRead(fd))
+        return refused;
     out.seconds = st.st_mtim.tv_sec;
     out.nanoseconds = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
     return syserr::Success;
 }
 
-int FileTimes::write(const std::string& name, const FileTime& time)
+FileIdentity identityOf(const struct stat& st)
 {
-    // Root may open a read-only file for writing; Windows refuses it to
-    // everybody, and so does the program.
-    struct stat before {};
-    if (::fstatat(AT_FDCWD, name.c_str(), &before, 0) != 0)
-        return lastError();
-    if ((before.st_mode & AnyWriteBit) == 0)
-        return syserr::AccessDenied;
+    FileIdentity id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.known = true;
+    return id;
+}
 
-    Descriptor fd(::openat(AT_FDCWD, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == EISDIR ? syserr::AccessDenied : lastError();
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return lastError();
-    // Checked again on what was opened, in case the name was swapped.
-    if (!S_ISREG(st.st_mode) || (st.st_mode & AnyWriteBit) == 0)
-        return syserr::AccessDenied;
+// Root may write a read-only file; Windows refuses it to everybody, and so
+// does the program. Setting a time needs no write right, only ownership, so
+// the owner's want of one is checked here: an owner who could not open the
+// file for writing does not date it either.
+bool mayWrite(const struct stat& st)
+{
+    if ((st.st_mode & AnyWriteBit) == 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return me == 0 || st.st_uid != me || (st.st_mode & S_IWUSR) != 0;
+}
 
+int setLastWrite(int fd, const struct stat& st, const FileTime& time)
+{
+    // The access time goes back as it was read, not as UTIME_OMIT, which FAT
+    // under FUSE reports as done and then writes no time at all.
     timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
+    times[0] = st.st_atim;
     times[1].tv_sec = static_cast<time_t>(time.seconds);
     times[1].tv_nsec = time.nanoseconds;
-    if (::futimens(fd.get(), times) != 0)
+    if (::utimensat(fd, "", times, AT_EMPTY_PATH) == 0)
+        return syserr::Success;
+    if (errno != EINVAL)
         return lastError();
+    // Kernels that do not take AT_EMPTY_PATH here.
+    const Descriptor opened(reopen(fd, O_WRONLY));
+    if (opened.get() < 0)
+        return lastError();
+    return ::futimens(opened.get(), times) == 0 ? syserr::Success : lastError();
+}
+
+}  // namespace
+
+int FileTimes::read(const std::string& name, FileTime& out)
+{
+    FileIdentity unused;
+    return read(name, out, unused);
+}
+
+int FileTimes::read(const std::string& name, FileTime& out, FileIdentity& identity)
+{
+    const Descriptor fd(openToLook(name));
+    struct stat st {};
+    if (const int refused = lookAt(fd, st))
+        return refused;
+    if (const int refused = readOpened(fd.get(), st, out))
+        return refused;
+    identity = identityOf(st);
     return syserr::Success;
+}
+
+int FileTimes::write(const std::string& name, const FileTime& time)
+{
+    return write(name, time, {});
+}
+
+int FileTimes::write(const std::string& name, const FileTime& time,
+                     const std::function<bool(const FileIdentity&)>& shouldWrite)
+{
+    const Descriptor fd(openToLook(name));
+    struct stat st {};
+    if (const int refused = lookAt(fd, st))
+        return refused;
+    if (!mayWrite(st))
+        return syserr::AccessDenied;
+    if (shouldWrite && !shouldWrite(identityOf(st)))
+        return syserr::Success;
+    return setLastWrite(fd.get(), st, time);
 }
 
 }  // namespace stampwell

@@ -2,24 +2,39 @@
 
 #include "platform/Platform.h"
 
+#include <functional>
 #include <string>
 
 namespace stampwell {
 
 // Reading and setting a file's last-write time. Names are bytes, resolved
-// against the process's current folder and never split or re-encoded. Only
-// regular files qualify. Opens never block: a FIFO or device put in a file's
-// place is refused rather than waited on. Nothing is locked; another program
-// may hold the file open. Results are Windows system error codes.
+// against the process's current folder and never split or re-encoded; a
+// link is followed, as touch follows it. Only regular files qualify, and
+// nothing else is ever opened for reading or writing: the name is opened
+// only to look at what it reaches (a device, a FIFO or a folder sees no
+// open), that very object is checked, and the date is read from or set on
+// it, so a swap of the name in between cannot slip through. Nothing waits
+// and nothing is locked; another program may hold the file open. Results
+// are Windows system error codes.
 class FileTimes {
 public:
-    // The last-write time (UTC, with nanoseconds).
+    // The last-write time (UTC, with nanoseconds). A file the caller has no
+    // right to read is refused with 5, as an open for reading would be.
     static int read(const std::string& name, FileTime& out);
+    // The same, also telling which file was read.
+    static int read(const std::string& name, FileTime& out, FileIdentity& identity);
 
-    // Sets the last-write time through a descriptor opened for writing,
-    // leaving the access time as it was. A file whose mode has no write bit
-    // (the read-only attribute) is refused with 5, for root as well.
+    // Sets the last-write time and writes the access time back as it was
+    // (passed explicitly, since FAT under FUSE ignores "leave unchanged"). A
+    // file whose mode has no write bit (the read-only attribute) is refused
+    // with 5, for root as well, and so is a file whose owner has no write
+    // bit when the caller is that owner.
     static int write(const std::string& name, const FileTime& time);
+    // The same, but first asks shouldWrite with the identity of the file
+    // about to be written; when it answers false nothing is written and the
+    // result is 0.
+    static int write(const std::string& name, const FileTime& time,
+                     const std::function<bool(const FileIdentity&)>& shouldWrite);
 };
 
 }  // namespace stampwell

@@ -528,6 +528,17 @@ int LinuxPlatform::writeLastWrite(const std::string& name, const FileTime& time)
     return FileTimes::write(name, time);
 }
 
+int LinuxPlatform::readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity)
+{
+    return FileTimes::read(name, out, identity);
+}
+
+int LinuxPlatform::writeLastWriteIf(const std::string& name, const FileTime& time,
+                                    const std::function<bool(const FileIdentity&)>& shouldWrite)
+{
+    return FileTimes::write(name, time, shouldWrite);
+}
+
 int LinuxPlatform::renameNoReplace(const std::string& oldName, const std::string& newName)
 {
     return NoReplaceRename::rename(oldName, newName);

@@ -66,6 +66,9 @@ public:
     int listCurrentFolder(std::vector<FolderEntry>& out) override;
     int readLastWrite(const std::string& name, FileTime& out) override;
     int writeLastWrite(const std::string& name, const FileTime& time) override;
+    int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
+    int writeLastWriteIf(const std::string& name, const FileTime& time,
+                         const std::function<bool(const FileIdentity&)>& shouldWrite) override;
     int renameNoReplace(const std::string& oldName, const std::string& newName) override;
     std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     std::int64_t localToUtc(std::int64_t localSeconds) override;

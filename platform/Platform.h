@@ -1,6 +1,8 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,17 @@ struct FolderEntry {
 struct FileTime {
     std::int64_t seconds = 0;
     std::int32_t nanoseconds = 0;
+};
+
+// Which file a name reached: its device and inode number, from the same
+// look at the file as the date read or written with it. Not known where a
+// platform cannot tell; unknown identities are never taken as equal to
+// anything by the program.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool known = false;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 // The raw date and time formats of the user's locale (LC_TIME), as strftime
@@ -134,6 +147,24 @@ public:
     // access time is left as it was. A read-only file is refused (5), even
     // for root.
     virtual int writeLastWrite(const std::string& name, const FileTime& time) = 0;
+    // readLastWrite, also telling which file was read. This default cannot
+    // tell and leaves the identity unknown.
+    virtual int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity)
+    {
+        identity = FileIdentity();
+        return readLastWrite(name, out);
+    }
+    // writeLastWrite, asking shouldWrite first with the identity of the very
+    // file about to be written: when it answers false, nothing is written
+    // and the result is 0. This default cannot tell and asks with an
+    // unknown identity.
+    virtual int writeLastWriteIf(const std::string& name, const FileTime& time,
+                                 const std::function<bool(const FileIdentity&)>& shouldWrite)
+    {
+        if (!shouldWrite(FileIdentity()))
+            return 0;
+        return writeLastWrite(name, time);
+    }
     // Renames within the current folder, never replacing another file. A new
     // name that differs only in case on a case-insensitive volume renames
     // the same file. 80 (file exists) when the new name is taken.

@@ -1,12 +1,19 @@
 #include "platform/FileTimes.h"
 
+#include "support/FileEvents.h"
+#include "support/NoRootOverride.h"
 #include "support/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace stampwell {
@@ -120,6 +127,151 @@ TEST_F(FileTimesTest, DescriptorsAreClosedOnEveryPath)
     const int after = ::open("/dev/null", O_RDONLY);
     ::close(after);
     EXPECT_EQ(after, before);
+}
+
+// What a name in the file list may reach besides a file. Root opens any
+// device it is given, and opening one may act (a watchdog starts by being
+// opened), and a FIFO's reader sees its writer come and go: only a regular
+// file may ever be opened for reading or writing.
+enum class Target { File, Device, Fifo };
+
+struct LinkCase {
+    const char* what;
+    Target target;
+    int result;  // of both the read and the write through the link
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class LinkTargetTest : public FileTimesTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkTargetTest, NothingButARegularFileIsOpenedAndLinksAreFollowed)
+{
+    const LinkCase& c = GetParam();
+    int reader = -1;
+    switch (c.target) {
+    case Target::File:
+        folder.makeFile("node", "content");
+        folder.setMtime("node", 1000000000);
+        break;
+    case Target::Device:
+        // A copy of /dev/null.
+        if (::mknod(folder.file("node").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+            GTEST_SKIP() << "no device node can be made here";
+        break;
+    case Target::Fifo:
+        ASSERT_EQ(::mkfifo(folder.file("node").c_str(), 0666), 0);
+        reader = ::open(folder.file("node").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        break;
+    }
+    ASSERT_EQ(::symlink("node", folder.file("a.txt").c_str()), 0);
+    test::FileEvents events;
+    ASSERT_TRUE(events.watch(folder.file("node"), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE));
+
+    FileTime t;
+    EXPECT_EQ(FileTimes::read("a.txt", t), c.result);
+    EXPECT_EQ(FileTimes::write("a.txt", FileTime{1078495628, 0}), c.result);
+
+    EXPECT_EQ(events.count(IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0) << "opened for I/O";
+    if (c.target == Target::File) {
+        EXPECT_EQ(t.seconds, 1000000000);
+        EXPECT_EQ(folder.mtime("node"), 1078495628);
+    }
+    if (reader >= 0) {
+        // A writer that came and went would show as a hang-up.
+        pollfd p {reader, POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, 0), 0) << "the reader saw a writer: " << p.revents;
+        ::close(reader);
+    }
+}
+
+const LinkCase linkCases[] = {
+    {"regular file", Target::File, 0},
+    {"character device", Target::Device, 5},
+    {"FIFO with a reader", Target::Fifo, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, LinkTargetTest, ::testing::ValuesIn(linkCases));
+
+// As on Windows, a date is read only where the file could be opened for
+// reading, and written only where it could be opened for writing.
+TEST_F(FileTimesTest, RightsAreThoseOfAnOpenWithoutOpening)
+{
+    folder.makeFile("none.txt");
+    folder.makeFile("read.txt");
+    folder.setMtime("read.txt", 1078495628);
+    // Root owns the files, so the owner bits are the ones that count.
+    ASSERT_EQ(::chmod(folder.file("none.txt").c_str(), 0000), 0);
+    ASSERT_EQ(::chmod(folder.file("read.txt").c_str(), 0400), 0);
+    test::NoRootOverride asAnyUser;
+    if (!asAnyUser.active())
+        GTEST_SKIP() << "root's override of file modes cannot be taken away here";
+    FileTime t;
+    EXPECT_EQ(FileTimes::read("none.txt", t), 5);
+    EXPECT_EQ(FileTimes::write("none.txt", FileTime{1200000000, 0}), 5);
+    EXPECT_EQ(FileTimes::read("read.txt", t), 0);
+    EXPECT_EQ(t.seconds, 1078495628);
+}
+
+// Setting a time needs ownership, not a write right; an owner who may not
+// write the file must not date it either.
+TEST_F(FileTimesTest, AnOwnerWithoutWriteRightIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the files to another user";
+    constexpr uid_t Nobody = 65534;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    for (const char* name : {"others.txt", "own.txt"}) {
+        folder.makeFile(name);
+        folder.setMtime(name, 1078495628);
+        ASSERT_EQ(::chown(folder.file(name).c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(folder.file("others.txt").c_str(), 0466), 0);  // group and others may write
+    ASSERT_EQ(::chmod(folder.file("own.txt").c_str(), 0644), 0);
+    int others = -1;
+    int own = -1;
+    // The raw call changes this thread's user alone; the thread then ends.
+    std::thread asNobody([&] {
+        if (::syscall(SYS_setresuid, Nobody, Nobody, Nobody) != 0)
+            return;
+        others = FileTimes::write("others.txt", FileTime{1200000000, 0});
+        own = FileTimes::write("own.txt", FileTime{1200000000, 0});
+    });
+    asNobody.join();
+    ASSERT_NE(own, -1) << "could not become another user";
+    EXPECT_EQ(others, 5);
+    EXPECT_EQ(folder.mtime("others.txt"), 1078495628);
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(folder.mtime("own.txt"), 1200000000);
+}
+
+// The identity is that of the file the name reaches, and the write asks
+// about that very file before it writes.
+TEST_F(FileTimesTest, TellsWhichFileWasReadAndWritten)
+{
+    folder.makeFile("a.txt");
+    folder.setMtime("a.txt", 1078495628);
+    ASSERT_EQ(::symlink("a.txt", folder.file("link").c_str()), 0);
+    const struct stat st = statOf("a.txt");
+    FileTime t;
+    FileIdentity read;
+    ASSERT_EQ(FileTimes::read("link", t, read), 0);
+    EXPECT_TRUE(read.known);
+    EXPECT_EQ(read.device, static_cast<std::uint64_t>(st.st_dev));
+    EXPECT_EQ(read.inode, static_cast<std::uint64_t>(st.st_ino));
+
+    FileIdentity asked;
+    EXPECT_EQ(FileTimes::write("link", FileTime{1200000000, 0},
+                  [&](const FileIdentity& id) { asked = id; return false; }),
+        0);
+    EXPECT_EQ(asked, read);
+    EXPECT_EQ(folder.mtime("a.txt"), 1078495628);  // told not to
+    EXPECT_EQ(FileTimes::write("link", FileTime{1200000000, 0}, [](const FileIdentity&) { return true; }), 0);
+    EXPECT_EQ(folder.mtime("a.txt"), 1200000000);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// File dates on a real FAT volume through FUSE, which reports a time change
+// that leaves the access time "unchanged" (UTIME_OMIT) as done and then
+// writes nothing.
+#include "platform/FileTimes.h"
+
+#include "VfatVolume.h"
+#include "support/TempFolder.h"
+#include "support/WorkingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stampwell {
+namespace {
+
+constexpr long long May5th2001 = 989056800;   // 2001-05-05 10:00:00 UTC
+constexpr long long Jan1st2010 = 1262340004;  // 2010-01-01 10:00:04 UTC, an even second
+
+class VfatFileTimesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!volume.mounted())
+            GTEST_SKIP() << "no FAT volume through FUSE here (" << volume.problem()
+                         << "); the write is covered on the system's own volume";
+        inside.emplace(volume.root());
+    }
+
+    // Mounts the volume afresh, so that what is read next comes from the image.
+    void remount()
+    {
+        inside.reset();
+        if (!volume.remount())
+            throw std::runtime_error("remount failed: " + volume.problem());
+        inside.emplace(volume.root());
+    }
+
+    // Declared in this order so that the process leaves the volume before it
+    // is unmounted, and it is unmounted before the folder goes.
+    test::TempFolder folder;
+    test::VfatVolume volume{folder.path()};
+    std::optional<test::WorkingFolder> inside;
+};
+
+TEST_F(VfatFileTimesTest, TheLastWriteTimeReachesTheVolume)
+{
+    const int fd = ::open("OLD.TXT", O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "dated", 5), 5);
+    const timespec dated[2] = {{May5th2001, 0}, {May5th2001, 0}};
+    ASSERT_EQ(::futimens(fd, dated), 0);
+    ::close(fd);
+
+    ASSERT_EQ(FileTimes::write("OLD.TXT", FileTime{Jan1st2010, 0}), 0);
+    FileTime t;
+    ASSERT_EQ(FileTimes::read("OLD.TXT", t), 0);
+    EXPECT_EQ(t.seconds, Jan1st2010);
+
+    remount();
+    ASSERT_EQ(FileTimes::read("OLD.TXT", t), 0);
+    EXPECT_EQ(t.seconds, Jan1st2010);
+    struct stat st {};
+    ASSERT_EQ(::stat("OLD.TXT", &st), 0);
+    EXPECT_EQ(st.st_size, 5);
+}
+
+}  // namespace
+}  // namespace stampwell
