@@ -23,6 +23,7 @@
 #include "app/MonthCalendar.h"
 #include "app/PathHistory.h"
 #include "app/RadioGroup.h"
+#include "app/DatedFiles.h"
 #include "app/RunRows.h"
 #include "app/SpinEdit.h"
 #include "dates/FileStamp.h"
@@ -569,15 +570,23 @@ void TForm1::CB_AddDateClick()
     Label3->setEnabled(add);
 }
 
-void TForm1::ApplyDateToFile(const std::string& fileName)
+void TForm1::ApplyDateToFile(const std::string& fileName, DatedFiles* dated)
 {
+    const auto once = [dated](const FileIdentity& file) { return dated->add(file); };
     if (!CB_AddDate->isChecked()) {
         const TDate value = NewDate::absolute(MonthCalendar1->dateValue(), SE_Hours->value(),
                                               SE_Minutes->value(), SE_Seconds->value());
-        SetFileStamp(platform_, fileName, value);
+        // Decided on the file about to be written, not on its name.
+        if (dated)
+            SetFileStamp(platform_, fileName, value, once);
+        else
+            SetFileStamp(platform_, fileName, value);
         return;
     }
     const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
+    // Another name of a file already moved in this run: moved once only.
+    if (dated && dated->contains(current.identity))
+        return;
     // The box shows the file's date text, but the addition starts from the
     // date itself: a text need not read back to the same moment (names,
     // unusual field orders, designators the parse does not know).
@@ -585,7 +594,10 @@ void TForm1::ApplyDateToFile(const std::string& fileName)
     const TDate value = NewDate::added(current.value, SE_DaysToAdd->value(), SE_Hours->value(),
                                        SE_Minutes->value(), SE_Seconds->value());
     // A new time in a repeated hour stays in the start's own occurrence.
-    SetFileStamp(platform_, fileName, value, current.utcOffset);
+    if (dated)
+        SetFileStamp(platform_, fileName, value, current.utcOffset, once);
+    else
+        SetFileStamp(platform_, fileName, value, current.utcOffset);
 }
 
 // ---- file names ----------------------------------------------------------------
@@ -682,12 +694,14 @@ void TForm1::forEachRow(bool selectedOnly, const std::function<void(const std::s
 
 void TForm1::ApplyDateToAll()
 {
-    forEachRow(false, [this](const std::string& name) { ApplyDateToFile(name); });
+    DatedFiles dated;  // this run's: each file once, whatever rows reach it
+    forEachRow(false, [this, &dated](const std::string& name) { ApplyDateToFile(name, &dated); });
 }
 
 void TForm1::ApplyDateToSelected()
 {
-    forEachRow(true, [this](const std::string& name) { ApplyDateToFile(name); });
+    DatedFiles dated;
+    forEachRow(true, [this, &dated](const std::string& name) { ApplyDateToFile(name, &dated); });
 }
 
 void TForm1::RenameAll()

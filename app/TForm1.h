@@ -23,6 +23,7 @@ class QStatusBar;
 
 namespace stampwell {
 
+class DatedFiles;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
@@ -105,7 +106,9 @@ public:
     void FileListBox1Change();
     std::string GetFileStampText(const std::string& fileName);
     void CB_AddDateClick();
-    void ApplyDateToFile(const std::string& fileName);
+    // Within a run's date pass `dated` holds the files dated so far, and a
+    // file among them is left alone.
+    void ApplyDateToFile(const std::string& fileName, DatedFiles* dated = nullptr);
 
     // File names.
     bool RenameByCase(const std::string& fileName);

@@ -9,13 +9,16 @@ namespace stampwell {
 
 namespace {
 
-// The packed local time and the UTC offset in force at the file's instant.
+// The packed local time and the UTC offset in force at the file's instant;
+// identity, when given, tells which file was read.
 std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileName,
-                                   std::int64_t& offset)
+                                   std::int64_t& offset, FileIdentity* identity)
 {
     offset = 0;
     FileTime utc;
-    if (platform.readLastWrite(fileName, utc) != 0)
+    const int read = identity ? platform.readLastWriteAndIdentity(fileName, utc, *identity)
+                              : platform.readLastWrite(fileName, utc);
+    if (read != 0)
         return DosDateTime::FailureValue;
     const std::int64_t local = platform.utcToLocal(utc.seconds);
     offset = local - utc.seconds;
@@ -26,7 +29,8 @@ std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileNa
 }
 
 bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
-                const std::int64_t* preferredOffset)
+                const std::int64_t* preferredOffset,
+                const std::function<bool(const FileIdentity&)>& shouldWrite)
 {
     try {
         const std::uint32_t packed = DosDateTime::pack(value);
@@ -37,7 +41,9 @@ bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
         utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset)
                                       : platform.localToUtc(local);
         utc.nanoseconds = 0;
-        return platform.writeLastWrite(fileName, utc) == 0;
+        const int written = shouldWrite ? platform.writeLastWriteIf(fileName, utc, shouldWrite)
+                                        : platform.writeLastWrite(fileName, utc);
+        return written == 0;
     } catch (const std::exception&) {
         return false;
     } catch (...) {
@@ -47,10 +53,11 @@ bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
 
 }  // namespace
 
-std::uint32_t FileStamp::readPacked(Platform& platform, const std::string& fileName)
+std::uint32_t FileStamp::readPacked(Platform& platform, const std::string& fileName,
+                                     FileIdentity* identity)
 {
     std::int64_t offset = 0;
-    return readPackedWithOffset(platform, fileName, offset);
+    return readPackedWithOffset(platform, fileName, offset, identity);
 }
 
 std::string FileStamp::text(Platform& platform, const std::string& fileName,
@@ -63,7 +70,8 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
                                         const RegionalSettings& settings)
 {
     AddStart start;
-    start.value = DosDateTime::decode(readPackedWithOffset(platform, fileName, start.utcOffset));
+    start.value = DosDateTime::decode(
+        readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity));
     start.text = DateText::format(start.value, settings);
     SplitDate split;
     splitDate(start.value, split);
@@ -71,15 +79,16 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
     return start;
 }
 
-bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value)
+bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
+                  const std::function<bool(const FileIdentity&)>& shouldWrite)
 {
-    return writeStamp(platform, fileName, value, nullptr);
+    return writeStamp(platform, fileName, value, nullptr, shouldWrite);
 }
 
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
-                  std::int64_t preferredOffset)
+                  std::int64_t preferredOffset, const std::function<bool(const FileIdentity&)>& shouldWrite)
 {
-    return writeStamp(platform, fileName, value, &preferredOffset);
+    return writeStamp(platform, fileName, value, &preferredOffset, shouldWrite);
 }
 
 }  // namespace stampwell

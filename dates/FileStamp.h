@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace stampwell {
@@ -16,7 +17,9 @@ class FileStamp {
 public:
     // The file's last-write time in local time, packed; the failure value
     // when the file cannot be opened or its time lies outside 1980..2107.
-    static std::uint32_t readPacked(Platform& platform, const std::string& fileName);
+    // identity, when given, tells which file was read.
+    static std::uint32_t readPacked(Platform& platform, const std::string& fileName,
+                                    FileIdentity* identity = nullptr);
 
     // The date box text of the file's last-write time (to the even second).
     // Raises "Invalid argument to date encode" when the date cannot be read.
@@ -28,6 +31,7 @@ public:
         TDate value = 0;   // the file's date and time, exactly
         int year = 0;      // its year: the reference year for reading the text back
         std::int64_t utcOffset = 0;  // seconds east of UTC in force at the file's time
+        FileIdentity identity;  // which file was read
     };
 
     // The "Add" mode's start: the file's date text together with the value
@@ -44,13 +48,17 @@ public:
 // step, leaving its other times alone. True only when the time was written:
 // false when the value lies outside the years 1980..2099, when the file
 // cannot be opened for writing (read-only among them) or the write is
-// refused. Never raises.
-bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value);
+// refused. Never raises. shouldWrite, when given, is asked with the identity
+// of the very file about to be written; when it answers false the file is
+// left alone, which counts as done.
+bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
+                  const std::function<bool(const FileIdentity&)>& shouldWrite = {});
 
 // The same for a value computed from a time with the UTC offset
 // preferredOffset: where the new local time occurs twice, the occurrence
 // with that offset is written, if it is one of the two.
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
-                  std::int64_t preferredOffset);
+                  std::int64_t preferredOffset,
+                  const std::function<bool(const FileIdentity&)>& shouldWrite = {});
 
 }  // namespace stampwell

@@ -15,6 +15,11 @@
 #include <locale.h>
 #include <optional>
 #include <string>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "navigation/UiGuard.h"
 
@@ -24,6 +29,7 @@
 #include "app/SpinEdit.h"
 #include "navigation/DirectoryListBox.h"
 #include "navigation/FileListBox.h"
+#include "support/FileEvents.h"
 
 using namespace stampwell;
 using stampwell::test::WindowFixture;
@@ -130,6 +136,8 @@ private slots:
     void addModeDoesNotReadItsTextBack();
     void addModeStaysInTheRepeatedHour_data();
     void addModeStaysInTheRepeatedHour();
+    void eachFileDatedOnceWhateverItsNames_data();
+    void eachFileDatedOnceWhateverItsNames();
     void namePassIgnoresRowsChangedByIt();
     void noCaseChosenRenamesNothing();
     void setDateAndTimeShortcut();
@@ -351,6 +359,56 @@ void RunTest::addModeStaysInTheRepeatedHour()
     clickGo(w);
     QCOMPARE(f.errors, std::vector<std::string>{});
     QCOMPARE(f.folder.mtime("a.txt"), mtime + 2);
+}
+
+void RunTest::eachFileDatedOnceWhateverItsNames_data()
+{
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("Add, All Files") << true << false;
+    QTest::newRow("Add, Selected Files") << true << true;
+    QTest::newRow("absolute, All Files") << false << false;
+}
+
+void RunTest::eachFileDatedOnceWhateverItsNames()
+{
+    // x.txt is a hard link to a.txt, y.txt a link to c.txt: each file moves
+    // once and is written once. The second names come last, so that no two
+    // writes of one file follow each other, which inotify would merge.
+    QFETCH(bool, add);
+    QFETCH(bool, selected);
+    WindowFixture f;
+    makeDated(f, {"a.txt", "c.txt", "lone.txt"}, Jan1st2010);
+    QCOMPARE(::link(f.folder.file("a.txt").c_str(), f.folder.file("x.txt").c_str()), 0);
+    QCOMPARE(::symlink("c.txt", f.folder.file("y.txt").c_str()), 0);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "c.txt", "lone.txt", "x.txt", "y.txt"}));
+    test::FileEvents writes;
+    for (const char* name : {"a.txt", "c.txt", "lone.txt"})
+        QVERIFY(writes.watch(f.folder.file(name), IN_ATTRIB));
+
+    if (selected) {
+        for (int i = 0; i < 5; ++i)
+            w.FileListBox1->setSelected(i, true);
+        w.Files_Selected->setChecked(true);
+    } else {
+        w.Files_All->setChecked(true);
+    }
+    long long expected = Jan1st2010 + 2;
+    if (add) {
+        w.CB_AddDate->click();
+        setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 2);
+    } else {
+        setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 2);
+        expected = March15th2021 + 2;
+    }
+    w.ChangeFileAttr_go->click();
+    QVERIFY(f.errors.empty());
+    QCOMPARE(f.folder.mtime("a.txt"), expected);
+    QCOMPARE(f.folder.mtime("c.txt"), expected);
+    QCOMPARE(f.folder.mtime("lone.txt"), expected);
+    QCOMPARE(writes.count(IN_ATTRIB), 3);
 }
 
 void RunTest::datePassThenNamePass()

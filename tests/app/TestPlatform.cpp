@@ -46,6 +46,13 @@ int TestPlatform::readLastWrite(const std::string& name, FileTime& out)
     return LinuxPlatform::readLastWrite(name, out);
 }
 
+int TestPlatform::readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity)
+{
+    if (unreadable.count(name))
+        return syserr::SharingViolation;
+    return LinuxPlatform::readLastWriteAndIdentity(name, out, identity);
+}
+
 LocaleTimeFormats TestPlatform::localeTimeFormats()
 {
     return locale ? *locale : LinuxPlatform::localeTimeFormats();

@@ -35,6 +35,7 @@ public:
     std::optional<int> fullAfterWrites;
 
     int readLastWrite(const std::string& name, FileTime& out) override;
+    int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
     LocaleTimeFormats localeTimeFormats() override;
     std::string executablePath() override;
 
