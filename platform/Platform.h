@@ -141,11 +141,14 @@ public:
     // Bare file names, resolved against the current folder and never split
     // at "\" or "/".
 
-    // Opens the file for reading and gives its last-write time.
+    // Gives the last-write time of the regular file the name reaches (links
+    // followed) where it could be opened for reading; nothing else, and
+    // nothing at all for I/O, is opened.
     virtual int readLastWrite(const std::string& name, FileTime& out) = 0;
-    // Opens the file for writing and sets its last-write time only; the
-    // access time is left as it was. A read-only file is refused (5), even
-    // for root.
+    // Sets the last-write time only of the regular file the name reaches,
+    // where it could be opened for writing; the access time is left as it
+    // was. A read-only file is refused (5), even for root. Nothing else, and
+    // nothing at all for I/O, is opened.
     virtual int writeLastWrite(const std::string& name, const FileTime& time) = 0;
     // readLastWrite, also telling which file was read. This default cannot
     // tell and leaves the identity unknown.
