@@ -321,6 +321,7 @@ TEST(EndSignalToTheProcess, EndsTheProgramOnlyOnceTheFileHasItsName)
     FolderContents::write(folder.path(), {{"REPORT.TXT", "R"}});
     ASSERT_EQ(::link("REPORT.TXT", "report.txt"), 0);
     const auto renameWhileKilled = [] {
+        ::signal(SIGTERM, SIG_DFL);  // its usual effect, whatever the test runner set
         // A thread that would take a signal sent to the process.
         std::thread other([] { ::pause(); });
         other.detach();
