@@ -109,8 +109,6 @@ TForm1::TForm1(Platform& platform, QWidget* parent) : QMainWindow(parent), platf
 {
     setWindowTitle(QStringLiteral("-"));
     setWindowIconText(QStringLiteral("Stampwell"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar"),
-                                   style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(windowFont(11));
@@ -227,11 +225,12 @@ void TForm1::buildControls()
         box->raise();
     }
 
-    // Screen readers and desktop test tools find controls by these names.
+    // Screen readers announce these names and desktop test tools find the
+    // controls by them; controls with a visible text are named by it.
     const std::pair<QWidget*, const char*> names[] = {
-        {FileListBox1, "FileListBox1"}, {DriveComboBox1, "DriveComboBox1"}, {DirectoryListBox1, "DirectoryListBox1"},
-        {ComboBox1, "Path"}, {MonthCalendar1, "MonthCalendar1"}, {SE_Hours, "Hours"}, {SE_Minutes, "Min"},
-        {SE_Seconds, "Sec"}, {SE_DaysToAdd, "Days"}, {Edit1, "Edit1"}, {StatusBar1, "StatusBar1"}};
+        {FileListBox1, "Files"}, {DriveComboBox1, "Drive"}, {DirectoryListBox1, "Folders"},
+        {ComboBox1, "Path"}, {MonthCalendar1, "Calendar"}, {SE_Hours, "Hours"}, {SE_Minutes, "Min"},
+        {SE_Seconds, "Sec"}, {SE_DaysToAdd, "Days"}, {Edit1, "File date"}, {StatusBar1, "Status bar"}};
     for (const auto& [w, name] : names)
         w->setAccessibleName(QString::fromLatin1(name));
 }
