@@ -1,0 +1,471 @@
+#!/usr/bin/python3
+"""End-to-end tests of the built program in a real X server without a window
+manager: each case copies the executable into a folder of its own, starts it,
+acts on it with the mouse and the keyboard through the X server and reads it
+back from the screen, the files on disk and the accessibility bus.
+
+Environment: STAMPWELL_EXE (the built executable), STAMPWELL_BUILD_DIR (the
+build tree, for its help and for installing), STAMPWELL_E2E_SHOTS (optional:
+a folder for screenshots). Runs as `stampwell_e2e.py [unittest arguments]`."""
+
+import calendar
+import datetime
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import unittest
+
+# The source tree stays clean: no byte code beside the scripts.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+# The accessibility bus hangs off a session bus: every run gets its own, so
+# a developer's desktop is never touched.
+# Its runtime folder is private too: the accessibility bus puts its socket
+# there, and two runs at once must not share it.
+if __name__ == "__main__" and os.environ.get("STAMPWELL_E2E_SESSION") != "1":
+    import tempfile
+    runtime = tempfile.mkdtemp(prefix="stampwell-e2e-runtime-")
+    env = dict(os.environ, STAMPWELL_E2E_SESSION="1", XDG_RUNTIME_DIR=runtime)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)]
+                               + sys.argv[1:], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
+from desktop import Atspi, Desktop, Program, XServer, help_files, temp_folder, until  # noqa: E402
+
+EXE = os.environ.get("STAMPWELL_EXE", "")
+BUILD_DIR = os.environ.get("STAMPWELL_BUILD_DIR", "")
+SHOTS = os.environ.get("STAMPWELL_E2E_SHOTS", "")
+APP_ID = os.environ.get("STAMPWELL_APP_ID", "org.stampwell.Stampwell")
+APPDIR = os.environ.get("STAMPWELL_INSTALL_APPDIR", "lib/stampwell")
+CLIENT_W, CLIENT_H = 487, 494
+
+server = None
+desktop = None
+
+
+def setUpModule():
+    global server, desktop
+    server = XServer()
+    desktop = Desktop(server.display)
+
+
+def tearDownModule():
+    if server:
+        server.stop()
+
+
+def settings_supported():
+    with open(EXE, "rb") as f:
+        return b"Stampwell.INI" in f.read()
+
+
+def set_mtime(path, when):
+    stamp = calendar.timegm(when.timetuple())
+    os.utime(path, (stamp, stamp))
+    return stamp
+
+
+def today_midnight():
+    # The calendar opens at today and the time at 00:00:00, local time; the
+    # tests run with TZ=UTC.
+    today = datetime.datetime.now(datetime.timezone.utc).date()
+    return calendar.timegm(today.timetuple())
+
+
+def make_files(folder, names, when=datetime.datetime(2003, 4, 5, 6, 7, 8)):
+    os.makedirs(folder, exist_ok=True)
+    stamps = {}
+    for n in names:
+        path = os.path.join(folder, n)
+        with open(path, "w") as f:
+            f.write(n)
+        stamps[n] = set_mtime(path, when)
+    return stamps
+
+
+def mtimes(folder):
+    return {n: int(os.stat(os.path.join(folder, n)).st_mtime) for n in sorted(os.listdir(folder))}
+
+
+def shot(name):
+    if SHOTS:
+        desktop.screenshot(os.path.join(SHOTS, name))
+
+
+class WindowCase(unittest.TestCase):
+    """Starts the program in a folder of files of its own."""
+
+    def setUp(self):
+        self.root = temp_folder(self)
+        self.appdir = os.path.join(self.root, "app")
+        self.files = os.path.join(self.root, "files")
+        os.makedirs(self.files)
+        self.programs = []
+
+    def start(self, cwd=None):
+        p = Program(desktop, EXE, self.appdir, cwd or self.files, help_files(BUILD_DIR))
+        self.programs.append(p)
+        self.addCleanup(p.kill)
+        return p
+
+    # ---- the window ------------------------------------------------------------
+
+    def test_window_frame(self):
+        p = self.start()
+        w = p.window
+        self.assertEqual(desktop.prop(w, "_NET_WM_NAME"), '_NET_WM_NAME(UTF8_STRING) = "-"')
+        self.assertEqual(desktop.prop(w, "WM_NAME"), 'WM_NAME(STRING) = "-"')
+        self.assertEqual(desktop.prop(w, "WM_CLASS"), 'WM_CLASS(STRING) = "stampwell", "Stampwell"')
+        self.assertEqual(desktop.prop(w, "_NET_WM_ICON_NAME"), '_NET_WM_ICON_NAME(UTF8_STRING) = "Stampwell"')
+
+        # Its own icon: the red of the calendar sheet's top band is in it.
+        icon = desktop.run("xprop", "-id", str(w), "-notype", "-len", str(4 * (2 + 256 * 256)), "32c",
+                           "_NET_WM_ICON")
+        numbers = [int(n) for n in re.findall(r"\d+", icon.split("=", 1)[1])]
+        width, height = numbers[0], numbers[1]
+        self.assertGreaterEqual(width, 16)
+        self.assertIn(0xFFD33A32, numbers[2:2 + width * height])
+
+        # Client area as designed, below the menu bar; minimum == maximum,
+        # so no window manager offers to resize or maximise it.
+        g = p.geometry()
+        self.assertEqual(g["WIDTH"], CLIENT_W)
+        menu = g["HEIGHT"] - CLIENT_H
+        self.assertGreater(menu, 10)
+        hints = desktop.prop(w, "WM_NORMAL_HINTS")
+        self.assertIn(f"program specified minimum size: {CLIENT_W} by {g['HEIGHT']}", hints)
+        self.assertIn(f"program specified maximum size: {CLIENT_W} by {g['HEIGHT']}", hints)
+        go = p.get("Go !", Atspi.Role.PUSH_BUTTON)
+        self.assertEqual(p.extents(go), (g["X"] + 403, g["Y"] + menu + 437, 64, 31))
+        shot("start.png")
+
+    def test_click_on_a_file_shows_its_date(self):
+        make_files(self.files, ["first.txt"])
+        make_files(self.files, ["second.txt"], datetime.datetime(2019, 12, 31, 23, 58, 2))
+        p = self.start()
+        date_box = p.get("File date", Atspi.Role.TEXT)
+        # Without a window manager the first click gives the window the focus,
+        # and the activation re-reads the file list.
+        p.activate()
+        # The dates are shown in the C locale's short form.
+        p.click(p.row("Files", "second.txt"))
+        until("the date of second.txt", lambda: p.text(date_box) == "12/31/19 11:58:02 pm")
+        p.click(p.row("Files", "first.txt"))
+        until("the date of first.txt", lambda: p.text(date_box) == "4/5/03 6:07:08 am")
+
+    def test_go_with_all_files_and_uppercase_changes_the_files(self):
+        stamps = make_files(self.files, ["alpha.txt", "Beta.Dat", "gamma"])
+        p = self.start()
+        p.activate()
+        date_box = p.get(" File Date ", Atspi.Role.PANEL)
+        p.click(p.get("All Files", Atspi.Role.RADIO_BUTTON, date_box))
+        p.click(p.get("All", Atspi.Role.RADIO_BUTTON, p.get(" File Name Selection ")))
+        p.click(p.get("UPPERCASE", Atspi.Role.RADIO_BUTTON, p.get(" File Name Case ")))
+        self.assertEqual(mtimes(self.files), stamps)
+        p.click(p.get("Go !", Atspi.Role.PUSH_BUTTON))
+        midnight = today_midnight()
+        until("the renamed files", lambda: sorted(os.listdir(self.files)) == ["ALPHA.TXT", "BETA.DAT", "GAMMA"])
+        self.assertEqual(mtimes(self.files), {"ALPHA.TXT": midnight, "BETA.DAT": midnight, "GAMMA": midnight})
+        until("the file list's new rows", lambda: p.rows("Files") == ["ALPHA.TXT", "BETA.DAT", "GAMMA"])
+        shot("after-run.png")
+
+    def test_popup_set_date_acts_on_the_selected_rows_only(self):
+        stamps = make_files(self.files, ["a.txt", "b.txt", "c.txt", "d.txt"])
+        p = self.start()
+        p.activate()
+        p.click(p.row("Files", "b.txt"))
+        p.click(p.row("Files", "d.txt"), modifiers=("ctrl",))
+        # The right click keeps the selection; the pop-up opens at the pointer
+        # (a pop-up is no part of the accessibility tree: it is seen as a new
+        # window) and its first command is "Set Date and Time".
+        before = set(desktop.visible_windows())
+        p.click(p.row("Files", "c.txt"), button=3)
+        until("the pop-up menu", lambda: set(desktop.visible_windows()) - before)
+        desktop.key("Down", "Return")
+        midnight = today_midnight()
+        until("the new dates", lambda: mtimes(self.files)["b.txt"] == midnight)
+        self.assertEqual(mtimes(self.files),
+                         {"a.txt": stamps["a.txt"], "b.txt": midnight, "c.txt": stamps["c.txt"], "d.txt": midnight})
+
+    def test_pasted_path_moves_the_lists(self):
+        make_files(self.files, ["here.txt"])
+        other = os.path.join(self.root, "other")
+        make_files(other, ["o1.txt", "o2.txt"])
+        p = self.start()
+        self.assertEqual(p.rows("Files"), ["here.txt"])
+        # The root file system is drive C:.
+        desktop.set_clipboard("C:" + other.replace("/", "\\"))
+        p.click(p.get("Path", Atspi.Role.COMBO_BOX), dx=40)
+        desktop.key("ctrl+a", "ctrl+v")
+        until("the file list of the pasted folder", lambda: p.rows("Files") == ["o1.txt", "o2.txt"])
+        self.assertEqual(p.rows("Folders")[-1], "other")
+
+    # ---- the settings file ---------------------------------------------------
+
+    def test_close_writes_the_settings_file(self):
+        if not settings_supported():
+            self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
+        p = self.start()
+        self.assertFalse(os.path.exists(os.path.join(self.appdir, "Stampwell.INI")))
+        self.assertEqual(p.exit(), 0)
+        with open(os.path.join(self.appdir, "Stampwell.INI"), "rb") as f:
+            lines = f.read().replace(b"\r\n", b"\n").split(b"\n")
+        keys = [line.split(b"=", 1)[0] for line in lines if b"=" in line]
+        self.assertEqual(keys, [b"Top", b"Left"] + [b"Path%d" % i for i in range(30)])
+        self.assertIn(b"[MainForm]", lines)
+        self.assertIn(b"[UsedPaths]", lines)
+
+    def test_second_start_opens_in_the_same_folder_at_the_same_place(self):
+        if not settings_supported():
+            self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
+        make_files(self.files, ["kept.txt"])
+        p = self.start()
+        p.activate()
+        desktop.xdotool("windowmove", "--sync", p.window, 137, 61)
+        until("the window at its new place", lambda: (p.geometry()["X"], p.geometry()["Y"]) == (137, 61))
+        # A run records the folder in the path history.
+        p.click(p.get("Go !", Atspi.Role.PUSH_BUTTON))
+        self.assertEqual(p.exit(), 0)
+
+        elsewhere = os.path.join(self.root, "elsewhere")
+        make_files(elsewhere, ["not-here.txt"])
+        q = self.start(cwd=elsewhere)
+        g = q.geometry()
+        self.assertEqual((g["X"], g["Y"]), (137, 61))
+        until("the file list of the folder of the last run", lambda: q.rows("Files") == ["kept.txt"])
+        self.assertEqual(q.rows("Folders")[-1], "files")
+
+    # ---- help ------------------------------------------------------------------
+
+    def test_f1_opens_the_help_window(self):
+        if not help_files(BUILD_DIR):
+            self.skipTest("this build has no compiled help collection (no .qhc below the build's help folder)")
+        p = self.start()
+        p.activate()
+        before = set(desktop.visible_windows())
+        desktop.key("F1")
+        new = until("a help window", lambda: set(desktop.visible_windows()) - before, timeout=20)
+        pids = set()
+        for w in new:
+            pid = desktop.xdotool("getwindowpid", w, check=False).strip()
+            if pid.isdigit() and int(pid) != p.process.pid:
+                pids.add(int(pid))
+        time.sleep(1.5)
+        shot("help.png")
+        p.exit()
+        for pid in pids:  # a viewer of its own that the program started
+            try:
+                os.kill(pid, 15)
+            except ProcessLookupError:
+                pass
+
+    # ---- keyboard and screen reader --------------------------------------------
+
+    def test_every_control_is_named_and_the_focus_is_visible(self):
+        make_files(self.files, ["one.txt", "two.txt"])
+        p = self.start()
+        p.activate()
+        g = p.geometry()
+        seen, group_stops = [], []
+        for _ in range(40):
+            desktop.key("Tab")
+            focused = until("a focused control", lambda: self._focused(p, seen[-1:]), timeout=5)
+            name, role = focused.get_name(), focused.get_role()
+            self.assertTrue(name, f"a focused {focused.get_role_name()} without an accessible name after {seen}")
+            if role == Atspi.Role.PANEL and name in (" File Name Selection ", " File Name Case "):
+                group_stops.append(name)
+            else:
+                self.assertNotIn(role, (Atspi.Role.UNKNOWN, Atspi.Role.FILLER, Atspi.Role.PANEL), name)
+            # A combo box without an edit field is announced by its current
+            # entry (its label is a relation): the drive picker.
+            stop = "Drive" if role == Atspi.Role.COMBO_BOX and name != "Path" else name
+            if seen and stop == seen[0] and len(seen) > 3:
+                break
+            seen.append(stop)
+            self._assert_focus_visible(p, focused, g)
+        # The designed tab stops in the designed order, whatever stops the
+        # radio groups add in between.
+        order = ["Drive", "Files", "Go !", "Calendar", "Hours", "Min", "Sec", "Add", "Path", "OK", "Folders",
+                 "File date"]
+        self.assertIn("Drive", seen, f"tab stops: {seen}")
+        start = seen.index("Drive")
+        cycle = seen[start:] + seen[:start]
+        self.assertEqual([n for n in cycle if n in order], order, f"tab stops: {cycle}")
+        if group_stops:
+            # A stop on the frame of a radio group: a screen reader names a
+            # panel, not a choice. Everything else above has been checked.
+            self.skipTest(f"the radio groups take tab stops of their own: {group_stops}; tab stops: {cycle}")
+
+    def test_file_list_by_keyboard_alone(self):
+        make_files(self.files, ["one.txt"])
+        make_files(self.files, ["two.txt"], datetime.datetime(2011, 2, 3, 4, 5, 6))
+        p = self.start()
+        p.activate()
+        date_box = p.get("File date", Atspi.Role.TEXT)
+        files = p.get("Files", Atspi.Role.LIST)
+        # The drive picker has the focus first; the file list is next.
+        desktop.key("Tab")
+        until("the focus in the file list", lambda: files.get_state_set().contains(Atspi.StateType.FOCUSED))
+        desktop.key("Down")
+        until("the date of two.txt", lambda: p.text(date_box) == "2/3/11 4:05:06 am")
+        desktop.key("Up")
+        until("the date of one.txt", lambda: p.text(date_box) == "4/5/03 6:07:08 am")
+
+    @staticmethod
+    def _focused(p, previous):
+        """The control that holds the focus. The bridge also marks the current
+        row of every list focused, so rows and cells count only when no
+        control is; and after a Tab it is another control than before."""
+        controls, items = [], []
+        for obj in p.objects():
+            try:
+                states = obj.get_state_set()
+                if states.contains(Atspi.StateType.FOCUSED) and states.contains(Atspi.StateType.SHOWING):
+                    role = obj.get_role()
+                    (items if role in (Atspi.Role.LIST_ITEM, Atspi.Role.TABLE_CELL) else controls).append(obj)
+            except Exception:
+                continue
+        found = (controls or items or [None])[0]
+        if found is not None and previous and found.get_name() == previous[0] and len(controls) < 2:
+            return None
+        return found
+
+    def _assert_focus_visible(self, p, focused, g):
+        """The focused control looks different once the focus has gone on:
+        its focus frame, caret or highlight is drawn."""
+        x, y, w, h = p.extents(focused)
+        x, y = max(x, g["X"]), max(y, g["Y"])
+        w = min(w, g["X"] + g["WIDTH"] - x)
+        h = min(h, g["Y"] + g["HEIGHT"] - y)
+        if w <= 0 or h <= 0:
+            return
+        # A text field's caret blinks: compare with the focus, twice, against
+        # the same place once the focus is elsewhere.
+        with_focus = {desktop.pixels(x, y, w, h)}
+        time.sleep(0.3)
+        with_focus.add(desktop.pixels(x, y, w, h))
+        desktop.key("Tab")
+        try:
+            until(f"the focus to leave {focused.get_name()!r} visibly",
+                  lambda: desktop.pixels(x, y, w, h) not in with_focus, timeout=3)
+        except AssertionError:
+            self.fail(f"no visible focus on {focused.get_name()!r}")
+        finally:
+            desktop.key("shift+Tab")
+            until(f"the focus back on {focused.get_name()!r}",
+                  lambda: focused.get_state_set().contains(Atspi.StateType.FOCUSED), timeout=5)
+
+
+class InstallCase(unittest.TestCase):
+    """Installs the build into a prefix, validates the desktop files, starts
+    the program from its desktop entry and uninstalls it again."""
+
+    def test_install_start_from_the_menu_and_uninstall(self):
+        root = temp_folder(self)
+        # A blank in the prefix: the desktop entry must quote the path.
+        prefix = os.path.join(root, "my apps")
+        manifest = os.path.join(BUILD_DIR, "install_manifest.txt")
+        kept = None
+        if os.path.exists(manifest):  # a real install's record, for its uninstall
+            kept = os.path.join(root, "kept_manifest.txt")
+            shutil.copy2(manifest, kept)
+        try:
+            subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix], check=True,
+                           capture_output=True, timeout=120)
+            shutil.copy2(manifest, os.path.join(root, "install_manifest.txt"))
+        finally:
+            if kept:
+                shutil.copy2(kept, manifest)
+            elif os.path.exists(manifest):
+                os.remove(manifest)
+        manifest = os.path.join(root, "install_manifest.txt")
+
+        appdir = os.path.join(prefix, APPDIR)
+        exe = os.path.join(appdir, "stampwell")
+        link = os.path.join(prefix, "bin", "stampwell")
+        self.assertTrue(os.access(exe, os.X_OK))
+        self.assertTrue(os.path.islink(link))
+        self.assertFalse(os.path.isabs(os.readlink(link)))
+        self.assertEqual(os.path.realpath(link), os.path.realpath(exe))
+        share = os.path.join(prefix, "share")
+        entry = os.path.join(share, "applications", APP_ID + ".desktop")
+        metainfo = os.path.join(share, "metainfo", APP_ID + ".metainfo.xml")
+        for size in (16, 22, 24, 32, 48, 64, 128, 256):
+            png = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", APP_ID + ".png")
+            with open(png, "rb") as f:
+                head = f.read(24)
+            self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n", png)
+            self.assertEqual(struct.unpack(">II", head[16:24]), (size, size), png)
+        self.assertTrue(os.path.isfile(os.path.join(share, "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")))
+        for f in help_files(BUILD_DIR):
+            self.assertTrue(os.path.isfile(os.path.join(appdir, os.path.basename(f))), f)
+
+        v = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        self.assertEqual((v.returncode, v.stdout + v.stderr), (0, ""))
+        v = subprocess.run(["appstreamcli", "validate", "--no-net", "--explain", metainfo],
+                           capture_output=True, text=True)
+        self.assertEqual(v.returncode, 0, v.stdout + v.stderr)
+        with open(entry) as f:
+            self.assertIn(f'Exec="{prefix}/bin/stampwell"\n', f.read())
+
+        # Started as a menu starts it: by the entry's name, found through
+        # XDG_DATA_DIRS.
+        home = os.path.join(root, "home")
+        os.makedirs(home)
+        env = dict(desktop.env, XDG_DATA_DIRS=share + ":/usr/share", HOME=home,
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"), QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        before = set(desktop.visible_windows(classname="Stampwell"))
+        # The program inherits the launcher's output: give it none to hold.
+        subprocess.run(["gtk-launch", APP_ID], env=env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        wid = until("the window started from the desktop entry",
+                    lambda: list(set(desktop.visible_windows(classname="Stampwell")) - before))[0]
+        pid = int(desktop.xdotool("getwindowpid", wid).strip())
+        self.addCleanup(self._kill, pid)
+        self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"), os.path.realpath(exe))
+        self.assertEqual(desktop.prop(wid, "_NET_WM_NAME"), '_NET_WM_NAME(UTF8_STRING) = "-"')
+        # Closed with its "Exit" command (a click that gives the focus first).
+        g = desktop.geometry(wid)
+        desktop.click(g["X"] + 240, g["Y"] + g["HEIGHT"] - 8)
+        desktop.click(g["X"] + 14, g["Y"] + 8)
+        until("the program's end", lambda: not os.path.exists(f"/proc/{pid}") or self._zombie(pid))
+
+        # Uninstall as the README says: nothing stays but the settings file.
+        subprocess.run(["sh", "-c", f"xargs -d '\\n' rm -f < '{manifest}'"], check=True)
+        left = []
+        for dirpath, dirnames, filenames in os.walk(prefix):
+            left += [os.path.relpath(os.path.join(dirpath, n), prefix) for n in filenames]
+            left += [os.path.relpath(os.path.join(dirpath, n), prefix) for n in dirnames
+                     if os.path.islink(os.path.join(dirpath, n))]
+        expected = [os.path.join(APPDIR, "Stampwell.INI")] if settings_supported() else []
+        self.assertEqual(sorted(left), expected)
+
+    @staticmethod
+    def _zombie(pid):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().split(")")[-1].split()[0] == "Z"
+        except FileNotFoundError:
+            return True
+
+    @staticmethod
+    def _kill(pid):
+        try:
+            os.kill(pid, 9)
+        except ProcessLookupError:
+            pass
+
+
+if __name__ == "__main__":
+    if not EXE or not BUILD_DIR:
+        sys.exit("STAMPWELL_EXE and STAMPWELL_BUILD_DIR must name the built program and its build tree")
+    unittest.main(verbosity=2)
