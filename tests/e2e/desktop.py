@@ -32,7 +32,7 @@ def until(what, probe, timeout=15.0, step=0.05):
 class XServer:
     """Xvfb on a display number of its own choosing, killed at stop."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1440, height=900):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",

@@ -258,9 +258,11 @@ class WindowCase(unittest.TestCase):
             pid = desktop.xdotool("getwindowpid", w, check=False).strip()
             if pid.isdigit() and int(pid) != p.process.pid:
                 pids.add(int(pid))
+            # Nothing places windows here: the help would cover the program.
+            desktop.xdotool("windowmove", "--sync", w, p.geometry()["WIDTH"] + 8, 0)
         time.sleep(1.5)
         shot("help.png")
-        p.exit()
+        self.assertEqual(p.exit(), 0)
         for pid in pids:  # a viewer of its own that the program started
             try:
                 os.kill(pid, 15)
