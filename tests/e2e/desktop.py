@@ -252,7 +252,9 @@ class Program:
         first click; a click on the status bar does nothing else."""
         if not self.activated:
             self.click_at(240, 485)
-            time.sleep(0.2)
+            frame = until("the window", lambda: self.find("-", Atspi.Role.FRAME))
+            until("the window's activation",
+                  lambda: frame.get_state_set().contains(Atspi.StateType.ACTIVE), timeout=10)
 
     def menu_bar_item(self, text):
         return self.get(text, Atspi.Role.MENU_ITEM)
