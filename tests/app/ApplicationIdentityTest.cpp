@@ -1,0 +1,122 @@
+// The program's identity on the desktop: the class name task bars group by,
+// the name of its desktop entry, and its own icon on the main window.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "WindowFixture.h"
+#include "app/SpinEdit.h"
+#include "app/StampwellApplication.h"
+#include "navigation/DirectoryListBox.h"
+#include "navigation/DriveComboBox.h"
+#include "navigation/FileListBox.h"
+
+using namespace stampwell;
+using stampwell::test::WindowFixture;
+
+class ApplicationIdentityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void names();
+    void iconSizes_data();
+    void iconSizes();
+    void windowShowsTheProgramsIcon();
+    void controlsAreNamed_data();
+    void controlsAreNamed();
+};
+
+void ApplicationIdentityTest::names()
+{
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Stampwell"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(STAMPWELL_APP_ID));
+}
+
+void ApplicationIdentityTest::iconSizes_data()
+{
+    QTest::addColumn<int>("size");
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", s) << s;
+}
+
+void ApplicationIdentityTest::iconSizes()
+{
+    QFETCH(int, size);
+    const QIcon icon = QGuiApplication::windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    // Drawn from the program's own image: the calendar sheet's red band.
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = image.pixel(x, y) == qRgb(0xd3, 0x3a, 0x32);
+    QVERIFY(red);
+}
+
+void ApplicationIdentityTest::windowShowsTheProgramsIcon()
+{
+    WindowFixture f;
+    f.open();
+    QCOMPARE(f.form->windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("-"));
+}
+
+void ApplicationIdentityTest::controlsAreNamed_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::newRow("drive picker") << "DriveComboBox1" << "Drive" << int(QAccessible::ComboBox);
+    QTest::newRow("file list") << "FileListBox1" << "Files" << int(QAccessible::List);
+    QTest::newRow("folder list") << "DirectoryListBox1" << "Folders" << int(QAccessible::List);
+    QTest::newRow("path box") << "ComboBox1" << "Path" << int(QAccessible::ComboBox);
+    QTest::newRow("date box") << "Edit1" << "File date" << int(QAccessible::EditableText);
+    QTest::newRow("hours") << "SE_Hours" << "Hours" << int(QAccessible::SpinBox);
+    QTest::newRow("days") << "SE_DaysToAdd" << "Days" << int(QAccessible::SpinBox);
+    QTest::newRow("Go") << "ChangeFileAttr_go" << "Go !" << int(QAccessible::Button);
+    QTest::newRow("OK") << "BitBtn_OK" << "OK" << int(QAccessible::Button);
+    QTest::newRow("Add") << "CB_AddDate" << "Add" << int(QAccessible::CheckBox);
+}
+
+void ApplicationIdentityTest::controlsAreNamed()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    WindowFixture f;
+    f.open();
+    TForm1& w = *f.form;
+    const std::map<QString, QWidget*> controls = {
+        {"DriveComboBox1", w.DriveComboBox1},
+        {"FileListBox1", w.FileListBox1},
+        {"DirectoryListBox1", w.DirectoryListBox1},
+        {"ComboBox1", w.ComboBox1},
+        {"Edit1", w.Edit1},
+        {"SE_Hours", w.SE_Hours},
+        {"SE_DaysToAdd", w.SE_DaysToAdd},
+        {"ChangeFileAttr_go", w.ChangeFileAttr_go},
+        {"BitBtn_OK", w.BitBtn_OK},
+        {"CB_AddDate", w.CB_AddDate}};
+    QWidget* widget = controls.at(control);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(a);
+    QCOMPARE(int(a->role()), role);
+    // Its own accessible name, or else its visible text.
+    const QString carried = widget->accessibleName().isEmpty() ? a->text(QAccessible::Name) : widget->accessibleName();
+    QCOMPARE(carried, name);
+}
+
+int main(int argc, char** argv)
+{
+    StampwellApplication app(argc, argv);
+    ApplicationIdentityTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ApplicationIdentityTest.moc"
