@@ -415,6 +415,9 @@ class InstallCase(unittest.TestCase):
         v = subprocess.run(["appstreamcli", "validate", "--no-net", "--explain", metainfo],
                            capture_output=True, text=True)
         self.assertEqual(v.returncode, 0, v.stdout + v.stderr)
+        # The metainfo together with the entry and the icons it points to.
+        v = subprocess.run(["appstreamcli", "validate-tree", "--no-net", prefix], capture_output=True, text=True)
+        self.assertEqual(v.returncode, 0, v.stdout + v.stderr)
         with open(entry) as f:
             self.assertIn(f'Exec="{prefix}/bin/stampwell"\n', f.read())
 
