@@ -5,7 +5,8 @@
 //                                           $TMPDIR or /tmp; 50 saves)
 //
 // The folder decides the disk whose flush is measured. Prints the time of
-// one save (32 writes) and of one write, median and worst.
+// one save (32 writes), median and extremes, for a save that changes every
+// value and for one that changes only the window's place.
 
 #include "platform/LinuxPlatform.h"
 #include "settings/IniFile.h"
@@ -44,22 +45,30 @@ int main(int argc, char** argv)
     for (int i = 0; i < 30; ++i)
         history.push_back("C:\\home\\user\\Pictures\\2024\\holiday-" + std::to_string(i) + "\\raw");
 
-    std::vector<double> times;
-    for (int s = 0; s < saves; ++s) {
-        const auto start = std::chrono::steady_clock::now();
-        IniFile ini(platform, path);
-        ini.WriteInteger("MainForm", "Top", 98 + s);
-        ini.WriteInteger("MainForm", "Left", 279);
-        for (int i = 0; i < 30; ++i)
-            ini.WriteString("UsedPaths", "Path" + std::to_string(i), history[static_cast<std::size_t>(i)]);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    // Two closes: one where every slot changes (a history that moved on by
+    // one entry, a window that moved), and the usual one where only the
+    // window's place changed and the history is as it was.
+    for (const bool everySlot : {true, false}) {
+        std::vector<double> times;
+        for (int s = 0; s < saves; ++s) {
+            const int shift = everySlot ? s : 0;
+            const auto start = std::chrono::steady_clock::now();
+            IniFile ini(platform, path);
+            ini.WriteInteger("MainForm", "Top", 98 + s);
+            ini.WriteInteger("MainForm", "Left", 279 + shift);
+            for (int i = 0; i < 30; ++i)
+                ini.WriteString("UsedPaths", "Path" + std::to_string(i),
+                                history[static_cast<std::size_t>((i + shift) % 30)]);
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        std::printf("settings save of 30 entries (32 writes), %s, in %s\n",
+                    everySlot ? "every value changed" : "only Top changed", folder.c_str());
+        std::printf("  saves: %d\n  per save: median %.2f ms, fastest %.2f ms, slowest %.2f ms\n", saves, median,
+                    times.front(), times.back());
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    std::printf("settings save of 30 entries (32 whole-file writes) in %s\n", folder.c_str());
-    std::printf("  saves: %d\n  per save: median %.2f ms, fastest %.2f ms, slowest %.2f ms\n", saves, median,
-                times.front(), times.back());
-    std::printf("  per write: median %.3f ms\n", median / 32);
 
     if (madeFolder) {
         ::unlink((folder + "/" + SettingsPath::FileName).c_str());
