@@ -1,0 +1,417 @@
+// The main window over big folders: opening, re-listing, the date and name
+// passes of "Go !" and "Selected Files" over many selection ranges, each
+// beside a reference measured in the same run, with their ratio.
+//
+//   bench_big_folder [file-count ...]      (default 10000 200000 1000000)
+//
+// For each count it makes a temporary folder of that many empty files with
+// 17-byte names, opens the real window on the offscreen platform in it and
+// prints CPU seconds (user + system) of the program and of the reference:
+//   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU)
+//   date passes          a bare O_PATH + fstat + utimensat loop over the same
+//                        files: regular files with a write bit only
+//   name pass            a bare renameat2(RENAME_NOREPLACE) loop
+// The run's figures include its closing re-list. Memory is counted by an
+// allocator wrapped around the C library's, so the peak inside a re-list is
+// seen; bytes per row are the window's live heap (everything it allocated
+// since before it was made) divided by the rows.
+//
+// The figures are the process's own CPU; run it in the C locale to compare
+// with `ls` in its own rule, or in another to see the collation's cost.
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QRadioButton>
+
+#include "app/MonthCalendar.h"
+#include "app/StampwellApplication.h"
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "app/TForm1.h"
+#include "dates/TDate.h"
+#include "navigation/FileListBox.h"
+#include "navigation/UiGuard.h"
+#include "platform/LinuxPlatform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// ---- a counting allocator over the C library's ---------------------------
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void __libc_free(void*);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+}
+
+namespace {
+
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void counted(void* p, long long sign)
+{
+    if (!p)
+        return;
+    const long long now = liveBytes.fetch_add(sign * static_cast<long long>(malloc_usable_size(p))) +
+                          sign * static_cast<long long>(malloc_usable_size(p));
+    long long peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now))
+        ;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(std::size_t n)
+{
+    void* p = __libc_malloc(n);
+    counted(p, 1);
+    return p;
+}
+
+void free(void* p)
+{
+    counted(p, -1);
+    __libc_free(p);
+}
+
+void* calloc(std::size_t n, std::size_t m)
+{
+    void* p = __libc_calloc(n, m);
+    counted(p, 1);
+    return p;
+}
+
+void* realloc(void* old, std::size_t n)
+{
+    const long long before = old ? static_cast<long long>(malloc_usable_size(old)) : 0;
+    void* p = __libc_realloc(old, n);
+    if (p || n == 0) {
+        liveBytes.fetch_sub(before);
+        counted(p, 1);
+    }
+    return p;
+}
+
+void* memalign(std::size_t alignment, std::size_t n)
+{
+    void* p = __libc_memalign(alignment, n);
+    counted(p, 1);
+    return p;
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t n)
+{
+    return memalign(alignment, n);
+}
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t n)
+{
+    void* p = memalign(alignment, n);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void* valloc(std::size_t n)
+{
+    return memalign(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), n);
+}
+
+}  // extern "C"
+
+// ---- the measurements -------------------------------------------------------
+
+using namespace stampwell;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_big_folder: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+double processCpu()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU of `LC_ALL=C ls -1 folder`, output to /dev/null.
+double lsCpu(const std::string& folder)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::setenv("LC_ALL", "C", 1);
+        ::execlp("ls", "ls", "-1", folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("ls");
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+std::string fileName(long i, bool upper)
+{
+    // 17 bytes, in no order the directory or the sort would favour.
+    const unsigned long mixed = (static_cast<unsigned long>(i) * 2654435761UL) & 0xffffffUL;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, upper ? "P%06lX%06ld.JPG" : "p%06lx%06ld.jpg", mixed, i);
+    return buffer;
+}
+
+void makeFiles(const std::string& folder, long count)
+{
+    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (long i = 0; i < count; ++i) {
+        const int fd = ::openat(dir, fileName(i, false).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fail("create");
+        ::close(fd);
+    }
+    ::close(dir);
+}
+
+void removeFolder(const std::string& folder)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.emplace_back(e->d_name);
+    for (const std::string& name : names)
+        ::unlinkat(::dirfd(d), name.c_str(), 0);
+    ::closedir(d);
+    ::rmdir(folder.c_str());
+}
+
+// The date loops with the program's rules: regular files with a write bit
+// only, never a FIFO opened, the check and the write on the same file.
+void bareDates(const std::vector<std::string>& names, bool add, std::int64_t value)
+{
+    for (const std::string& name : names) {
+        const int fd = ::openat(AT_FDCWD, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222)) {
+            timespec times[2] = {{0, UTIME_OMIT}, {add ? st.st_mtim.tv_sec + value : value, 0}};
+            ::utimensat(fd, "", times, AT_EMPTY_PATH);
+        }
+        ::close(fd);
+    }
+}
+
+void bareRenames(const std::vector<std::string>& from, const std::vector<std::string>& to)
+{
+    for (std::size_t i = 0; i < from.size(); ++i)
+        ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+}
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void row(const char* what, double program, double reference, const char* referenceName)
+{
+    std::printf("  %-34s %9.3f s  %-28s %9.3f s  %6.2fx\n", what, program, referenceName, reference,
+                reference > 0 ? program / reference : 0.0);
+    std::fflush(stdout);
+}
+
+std::vector<std::string> listedNames(const FileListBox& list, bool selectedOnly)
+{
+    std::vector<std::string> out;
+    const QItemSelectionModel* model = list.selectionModel();
+    for (int i = 0; i < list.count(); ++i)
+        if (!selectedOnly || model->isRowSelected(i, QModelIndex()))
+            out.push_back(list.name(i));
+    return out;
+}
+
+void benchSize(long count)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-big-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        fail("mkdtemp");
+    makeFiles(folder, count);
+    std::printf("%ld files of 17 bytes' names in %s\n", count, folder.c_str());
+    lsCpu(folder);  // the same warm caches for both sides
+
+    const long long heapBefore = liveBytes.load();
+    LinuxPlatform::Config config;
+    config.startFolder = folder;
+    auto platform = std::make_unique<LinuxPlatform>(config);
+
+    // The open: the window is made, shown and activated; the folder list,
+    // the file list's first read and FormActivate's update all run.
+    double t = processCpu();
+    auto form = std::make_unique<TForm1>(*platform);
+    form->show();
+    form->activateWindow();
+    settle();
+    const double open = processCpu() - t;
+    FileListBox& list = *form->FileListBox1;
+    if (list.count() != count) {
+        std::fprintf(stderr, "bench_big_folder: the list shows %d rows, not %ld\n", list.count(), count);
+        std::exit(1);
+    }
+    const long long afterOpen = liveBytes.load() - heapBefore;
+    row("open", open, lsCpu(folder), "LC_ALL=C ls -1");
+
+    // A re-list, and the memory at its peak.
+    peakBytes.store(liveBytes.load());
+    t = processCpu();
+    list.update();
+    const double relist = processCpu() - t;
+    const long long peak = peakBytes.load() - heapBefore;
+    row("re-list (update)", relist, lsCpu(folder), "LC_ALL=C ls -1");
+
+    std::vector<std::string> names = listedNames(list, false);
+    form->RG_FNameChange->setItemIndex(0);
+
+    // Date pass, absolute mode, "All Files".
+    form->CB_AddDate->setChecked(false);
+    form->MonthCalendar1->setDateValue(encodeDate(2021, 6, 1));
+    form->SE_Hours->setValue(10);
+    form->SE_Minutes->setValue(15);
+    form->SE_Seconds->setValue(6);
+    form->Files_All->setChecked(true);
+    t = processCpu();
+    form->ChangeFileAttr_goClick();
+    const double dateAbsolute = processCpu() - t;
+    t = processCpu();
+    bareDates(names, false, 1622542506);
+    row("date pass, absolute, All Files", dateAbsolute, processCpu() - t, "O_PATH+fstat+utimensat");
+
+    // Date pass, "Add" mode.
+    form->CB_AddDate->setChecked(true);
+    form->SE_DaysToAdd->setValue(1);
+    form->SE_Hours->setValue(0);
+    form->SE_Minutes->setValue(0);
+    form->SE_Seconds->setValue(2);
+    t = processCpu();
+    form->ChangeFileAttr_goClick();
+    const double dateAdd = processCpu() - t;
+    t = processCpu();
+    bareDates(names, true, 86402);
+    row("date pass, Add, All Files", dateAdd, processCpu() - t, "O_PATH+fstat+utimensat");
+
+    // "Selected Files" over 2,000 selection ranges, absolute mode.
+    form->CB_AddDate->setChecked(false);
+    QItemSelection selection;
+    const long ranges = std::min(2000L, count / 2);
+    const long step = count / ranges;
+    for (long r = 0; r < ranges; ++r) {
+        const int first = static_cast<int>(r * step);
+        const int last = static_cast<int>(r * step + std::max(0L, step / 2 - 1));
+        selection.select(list.model()->index(first, 0), list.model()->index(last, 0));
+    }
+    list.selectionModel()->select(selection, QItemSelectionModel::Select);
+    const std::vector<std::string> selected = listedNames(list, true);
+    form->Files_Selected->setChecked(true);
+    t = processCpu();
+    form->ChangeFileAttr_goClick();
+    const double dateSelected = processCpu() - t;
+    t = processCpu();
+    bareDates(selected, false, 1622542506);
+    char label[64];
+    std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
+    row(label, dateSelected, processCpu() - t, "the same, selected files");
+
+    // Name pass: UPPERCASE over all files; the bare loop turns them back.
+    form->Files_none->setChecked(true);
+    form->RG_FNameChange->setItemIndex(2);
+    form->RG_Caps->setItemIndex(1);
+    std::vector<std::string> upper;
+    upper.reserve(names.size());
+    for (const std::string& name : names) {
+        std::string u = name;
+        for (char& c : u)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+        upper.push_back(std::move(u));
+    }
+    t = processCpu();
+    form->ChangeFileAttr_goClick();
+    const double rename = processCpu() - t;
+    if (list.count() != count || list.name(0) != upper.front())
+        std::fprintf(stderr, "bench_big_folder: the name pass did not rename as expected\n");
+    t = processCpu();
+    bareRenames(upper, names);
+    row("name pass, UPPERCASE, All", rename, processCpu() - t, "renameat2(NOREPLACE)");
+
+    std::printf("  %-34s %9.1f B/row  (after the open %.1f B/row)\n", "peak heap during a re-list",
+                static_cast<double>(peak) / static_cast<double>(count),
+                static_cast<double>(afterOpen) / static_cast<double>(count));
+    std::fflush(stdout);
+
+    form.reset();
+    platform.reset();
+    (void)::chdir("/");
+    removeFolder(folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (!end || *end != '\0' || n < 2) {
+            std::fprintf(stderr, "usage: %s [file-count ...]\n", argv[0]);
+            return 2;
+        }
+        sizes.push_back(n);
+    }
+    if (sizes.empty())
+        sizes = {10000, 200000, 1000000};
+
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    StampwellApplication app(argc, argv);
+    UiGuard::setHandler([](const std::string& message) {
+        std::fprintf(stderr, "bench_big_folder: error box: %s\n", message.c_str());
+    });
+    std::printf("CPU seconds, program beside reference; accessibility %s\n",
+                QAccessible::isActive() ? "on" : "off");
+    for (const long n : sizes)
+        benchSize(n);
+    return 0;
+}
