@@ -42,10 +42,10 @@ DirectoryListBox::DirectoryListBox(Platform& platform, QWidget* parent)
     current_ = platform_.currentFolderPath();
     // The list is built when it is made. A folder that cannot be listed
     // shows its chain alone; the file list's first read reports why.
-    std::vector<FolderEntry> entries;
+    FolderListing listing;
     if (current_.drive)
-        platform_.enterAndList(current_, entries);
-    rebuild(entries);
+        platform_.enterAndList(current_, listing, Listed::Folders);
+    rebuild(listing.folders);
 }
 
 std::string DirectoryListBox::currentFolder() const
@@ -88,13 +88,13 @@ void DirectoryListBox::setFolderPath(const FolderPath& folder)
     // Busy for the whole change: reading the folder is the long part.
     BusyPointer busy;
     // One read serves both lists; nothing is shown before it succeeded.
-    std::vector<FolderEntry> entries;
-    if (const int code = platform_.enterAndList(folder, entries))
+    FolderListing listing;
+    if (const int code = platform_.enterAndList(folder, listing, fileList_ ? Listed::Both : Listed::Folders))
         throw InOutError(code);
     current_ = folder;
-    rebuild(entries);
+    rebuild(listing.folders);
     if (fileList_)
-        fileList_->showFolder(current_, entries);
+        fileList_->showFolder(current_, std::move(listing.files));
     if (onChange)
         onChange();
 }
@@ -120,7 +120,7 @@ void DirectoryListBox::enterEntry(int row)
         setFolderPath(folder);
 }
 
-void DirectoryListBox::rebuild(const std::vector<FolderEntry>& entries)
+void DirectoryListBox::rebuild(const std::vector<std::string>& folders)
 {
     clear();
     rowFolders_.clear();
@@ -144,7 +144,7 @@ void DirectoryListBox::rebuild(const std::vector<FolderEntry>& entries)
     // The system form has one backslash per name, and one at the root.
     const int backslashes = depth == 0 ? 1 : static_cast<int>(depth);
     const QIcon closed = Glyphs::closedFolder();
-    for (const std::string& name : FileRows::listedFolders(entries)) {
+    for (const std::string& name : FileRows::sortedFolders(folders)) {
         auto* it = new QListWidgetItem(closed, shown(name));
         it->setData(ListRowDelegate::IndentRole, 4 * backslashes + 6);
         addItem(it);

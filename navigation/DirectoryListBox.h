@@ -50,7 +50,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void rebuild(const std::vector<FolderEntry>& entries);
+    void rebuild(const std::vector<std::string>& folders);
 
     Platform& platform_;
     FileListBox* fileList_ = nullptr;

@@ -35,9 +35,9 @@ int FileListBox::count() const
     return model_->count();
 }
 
-const std::string& FileListBox::name(int row) const
+std::string FileListBox::name(int row) const
 {
-    return model_->name(row);
+    return std::string(model_->name(row));
 }
 
 bool FileListBox::isSelected(int row) const
@@ -66,24 +66,29 @@ void FileListBox::update()
 {
     // Busy from the start: the listing is the long part.
     BusyPointer busy;
-    std::vector<FolderEntry> entries;
-    if (const int code = platform_.enterAndList(folder_, entries))
+    FolderListing listing;
+    if (const int code = platform_.enterAndList(folder_, listing, Listed::Files))
         throw InOutError(code);
-    fill(FileRows::listedFiles(entries));
+    fill(std::move(listing.files));
 }
 
-void FileListBox::showFolder(const FolderPath& folder, const std::vector<FolderEntry>& entries)
+void FileListBox::showFolder(const FolderPath& folder, NameBlock files)
 {
     if (folder == folder_)
         return;
     folder_ = folder;
-    fill(FileRows::listedFiles(entries));
+    fill(std::move(files));
 }
 
-void FileListBox::fill(std::vector<std::string> names)
+void FileListBox::fill(NameBlock files)
 {
     filling_ = true;
-    model_->setNames(std::move(names));
+    try {
+        model_->setNames(std::move(files), [](NameBlock& names) { FileRows::sortFiles(names); });
+    } catch (...) {
+        filling_ = false;
+        throw;
+    }
     // As a freshly filled list box: caret on the first row, nothing selected.
     if (model_->count() > 0)
         selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);

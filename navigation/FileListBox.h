@@ -28,7 +28,7 @@ public:
     const FolderPath& folderPath() const { return folder_; }
     int count() const;
     // The bare name of a row; std::out_of_range for a row that is not there.
-    const std::string& name(int row) const;
+    std::string name(int row) const;
     bool isSelected(int row) const;
     // The caret's row, selected or not; -1 when there is none.
     int caretIndex() const;
@@ -41,7 +41,7 @@ public:
     void update();
     // Shows another folder from the entries its change of folder has
     // already read and made current; nothing when it is the list's folder.
-    void showFolder(const FolderPath& folder, const std::vector<FolderEntry>& entries);
+    void showFolder(const FolderPath& folder, NameBlock files);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,7 +52,7 @@ protected:
 
 private:
     void notifyChange();
-    void fill(std::vector<std::string> names);
+    void fill(NameBlock files);
 
     Platform& platform_;
     FileListModel* model_;

@@ -3,6 +3,8 @@
 #include "navigation/FileRows.h"
 #include "navigation/Glyphs.h"
 
+#include <stdexcept>
+
 namespace stampwell {
 
 FileListModel::FileListModel(QObject* parent)
@@ -10,14 +12,25 @@ FileListModel::FileListModel(QObject* parent)
 {
 }
 
-void FileListModel::setNames(std::vector<std::string> names)
+void FileListModel::setNames(NameBlock names, const std::function<void(NameBlock&)>& sort)
 {
     beginResetModel();
-    names_ = std::move(names);
-    executable_.assign(names_.size(), false);
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        executable_[i] = FileRows::isExecutableName(names_[i]);
+    try {
+        names_ = NameBlock();
+        sort(names);
+        names_ = std::move(names);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     endResetModel();
+}
+
+std::string_view FileListModel::name(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= names_.size())
+        throw std::out_of_range("no such row in the file list");
+    return names_.row(static_cast<std::size_t>(row));
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const
@@ -33,15 +46,15 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return displayText(names_[row]);
+        return displayText(names_.row(row));
     case Qt::DecorationRole:
-        return executable_[row] ? executableIcon_ : fileIcon_;
+        return FileRows::isExecutableName(names_.row(row)) ? executableIcon_ : fileIcon_;
     default:
         return {};
     }
 }
 
-QString FileListModel::displayText(const std::string& name)
+QString FileListModel::displayText(std::string_view name)
 {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }

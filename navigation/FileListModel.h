@@ -2,30 +2,37 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/NameBlock.h"
 
 namespace stampwell {
 
 // The file list's rows. Each keeps the name's bytes exactly as the folder
-// gave them; the text shown is only a decoding of them.
+// gave them; the text shown is only a decoding of them. The rows are one
+// block of names, four bytes a row beside the names' own bytes.
 class FileListModel : public QAbstractListModel {
 public:
     explicit FileListModel(QObject* parent = nullptr);
 
-    void setNames(std::vector<std::string> names);
-    const std::string& name(int row) const { return names_.at(static_cast<std::size_t>(row)); }
+    // Takes a folder's listed files as the rows, sorted by `sort`, which
+    // runs once the old rows are gone: old and new are not kept side by side.
+    void setNames(NameBlock names, const std::function<void(NameBlock&)>& sort);
+    // The bare name of a row; std::out_of_range for a row that is not there.
+    std::string_view name(int row) const;
     int count() const { return static_cast<int>(names_.size()); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
     // What a row shows for a name: UTF-8, undecodable bytes as U+FFFD.
-    static QString displayText(const std::string& name);
+    static QString displayText(std::string_view name);
 
 private:
-    std::vector<std::string> names_;
-    std::vector<bool> executable_;
+    NameBlock names_;
     QIcon fileIcon_;
     QIcon executableIcon_;
 };

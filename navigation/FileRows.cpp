@@ -7,62 +7,33 @@
 
 namespace stampwell {
 
-namespace {
-
-std::vector<std::string> sorted(std::vector<std::string> names, const NameCollation* collation)
+void FileRows::sortFiles(NameBlock& files, const NameCollation* collation)
 {
-    if (collation) {
-        collation->sort(names);
-    } else {
-        NameCollation::user().sort(names);
-    }
-    return names;
+    if (collation)
+        collation->sort(files);
+    else
+        NameCollation::user().sort(files);
 }
 
-}  // namespace
-
-std::vector<std::string> FileRows::listedFiles(const std::vector<FolderEntry>& entries)
+std::vector<std::string> FileRows::sortedFolders(std::vector<std::string> folders, const NameCollation* collation)
 {
-    return listedFiles(entries, nullptr);
+    if (collation)
+        collation->sort(folders);
+    else
+        NameCollation::user().sort(folders);
+    return folders;
 }
 
-std::vector<std::string> FileRows::listedFolders(const std::vector<FolderEntry>& entries)
-{
-    return listedFolders(entries, nullptr);
-}
-
-std::vector<std::string> FileRows::listedFiles(const std::vector<FolderEntry>& entries,
-                                               const NameCollation* collation)
-{
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    constexpr std::uint32_t leftOut = attr::Hidden | attr::System | attr::Directory;
-    for (const FolderEntry& e : entries)
-        if ((e.attributes & leftOut) == 0)
-            names.push_back(e.name);
-    return sorted(std::move(names), collation);
-}
-
-std::vector<std::string> FileRows::listedFolders(const std::vector<FolderEntry>& entries,
-                                                 const NameCollation* collation)
-{
-    std::vector<std::string> names;
-    for (const FolderEntry& e : entries)
-        if ((e.attributes & attr::Directory) && !(e.attributes & (attr::Hidden | attr::System))
-            && e.name != "." && e.name != "..")
-            names.push_back(e.name);
-    return sorted(std::move(names), collation);
-}
-
-bool FileRows::isExecutableName(const std::string& name)
+bool FileRows::isExecutableName(std::string_view name)
 {
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos)
+    if (dot == std::string_view::npos || name.size() - dot != 4)
         return false;
-    std::string ext = name.substr(dot);
-    for (char& c : ext)
-        c = SystemPath::lower(c);
-    return ext == ".exe" || ext == ".com" || ext == ".bat" || ext == ".pif";
+    char ext[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        ext[i] = SystemPath::lower(name[dot + i]);
+    const std::string_view e(ext, 4);
+    return e == ".exe" || e == ".com" || e == ".bat" || e == ".pif";
 }
 
 bool FileRows::lessIgnoringCase(const std::string& a, const std::string& b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -12,22 +13,16 @@ class NameCollation;
 // What the file list and the folder list take from a folder's entries.
 class FileRows {
 public:
-    // Normal files only (no hidden, system or folder entries), sorted
-    // alphabetically without regard to case, in the user's collation. Names
-    // stay the exact bytes.
-    static std::vector<std::string> listedFiles(const std::vector<FolderEntry>& entries);
-
-    // Sub-folders without hidden and system ones, sorted the same way.
-    static std::vector<std::string> listedFolders(const std::vector<FolderEntry>& entries);
-
-    // The same, in a given collation; null for the user's.
-    static std::vector<std::string> listedFiles(const std::vector<FolderEntry>& entries,
-                                                const NameCollation* collation);
-    static std::vector<std::string> listedFolders(const std::vector<FolderEntry>& entries,
-                                                  const NameCollation* collation);
+    // The listed files as rows, sorted alphabetically without regard to
+    // case in the user's collation (null) or a given one. Names stay the
+    // exact bytes.
+    static void sortFiles(NameBlock& files, const NameCollation* collation = nullptr);
+    // The listed sub-folders, sorted the same way.
+    static std::vector<std::string> sortedFolders(std::vector<std::string> folders,
+                                                  const NameCollation* collation = nullptr);
 
     // True for the extensions that get the executable glyph.
-    static bool isExecutableName(const std::string& name);
+    static bool isExecutableName(std::string_view name);
 
     // The order of the C locale: names by their ASCII lower-case bytes,
     // then by the bytes themselves so that the order never depends on the

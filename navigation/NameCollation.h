@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/NameBlock.h"
+
 struct UCollator;
 
 namespace stampwell {
@@ -31,6 +33,8 @@ public:
     bool asciiRule() const { return !collator_; }
 
     void sort(std::vector<std::string>& names) const;
+    // Sets a block's rows to all its added names in this order.
+    void sort(NameBlock& names) const;
 
     // The ASCII rule: lower-case bytes, shorter first, then the bytes.
     static bool lessAsciiIgnoringCase(const std::string& a, const std::string& b);

@@ -392,15 +392,15 @@ int LinuxPlatform::setCurrentFolder(const std::string& path)
     return syserr::Success;
 }
 
-int LinuxPlatform::enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out)
+int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Listed what)
 {
-    out.clear();
+    out = FolderListing{};
     const Fd previous(::open(".", FolderFlags));
     if (const int rc = enter(folder))
         return rc;
-    const int rc = listCurrentFolder(out);
+    const int rc = listCurrentFolder(out, what);
     if (rc != syserr::Success) {
-        out.clear();
+        out = FolderListing{};
         if (previous) {
             const bool restored = ::fchdir(previous.get()) == 0;
             static_cast<void>(restored);
@@ -474,48 +474,54 @@ VolumeFlags LinuxPlatform::volumeFlags(const std::string& systemPath)
     return flags;
 }
 
-int LinuxPlatform::listCurrentFolder(std::vector<FolderEntry>& out)
+int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {
-    out.clear();
+    out = FolderListing{};
     DIR* d = ::opendir(".");
     if (!d)
         return systemErrorFromErrno(errno);
     const int fd = ::dirfd(d);
+    const bool files = (static_cast<int>(what) & static_cast<int>(Listed::Files)) != 0;
+    const bool folders = (static_cast<int>(what) & static_cast<int>(Listed::Folders)) != 0;
+    int err = 0;
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(d);
-        if (!e)
+        if (!e) {
+            err = errno;
             break;
+        }
         const char* name = e->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+        // Hidden entries, "." and ".." among them, are in neither list.
+        if (name[0] == '.')
             continue;
-        std::uint32_t a = 0;
-        switch (e->d_type) {
-        case DT_DIR:
-            a = attributesOf(S_IFDIR, name);
-            break;
-        case DT_FIFO:
-        case DT_CHR:
-        case DT_BLK:
-        case DT_SOCK:
-            a = attributesOf(S_IFIFO, name);
-            break;
-        default: {
-            // Regular files need their mode; links and unknown kinds their
-            // target. Mount points below are not triggered.
-            struct statx sx {};
-            if (::statx(fd, name, AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE, &sx) != 0 &&
-                ::statx(fd, name, AT_NO_AUTOMOUNT | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &sx) != 0)
-                continue;  // gone since the folder was read
-            a = attributesOf(sx.stx_mode, name);
+        // The entry's kind is enough to list it: neither list shows the
+        // mode. Links and entries of unknown kind count as what they lead
+        // to (a link to nowhere is a system entry); mount points below are
+        // not triggered.
+        unsigned char kind = e->d_type;
+        if (kind == DT_LNK || kind == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(fd, name, &st, AT_NO_AUTOMOUNT) != 0)
+                continue;  // gone since the folder was read, or dangling
+            kind = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
+        }
+        try {
+            if (kind == DT_REG && files)
+                out.files.add(name);
+            else if (kind == DT_DIR && folders)
+                out.folders.emplace_back(name);
+        } catch (const std::bad_alloc&) {
+            err = ENOMEM;
             break;
         }
-        }
-        out.push_back(FolderEntry{name, a});
     }
-    const int err = errno;
     ::closedir(d);
-    return err ? systemErrorFromErrno(err) : syserr::Success;
+    if (err) {
+        out = FolderListing{};
+        return systemErrorFromErrno(err);
+    }
+    return syserr::Success;
 }
 
 int LinuxPlatform::readLastWrite(const std::string& name, FileTime& out)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/NameBlock.h"
+
 namespace stampwell {
 
 // Everything the program asks of the operating system goes through this one
@@ -52,10 +54,17 @@ struct FolderPath {
     bool operator==(const FolderPath&) const = default;
 };
 
-struct FolderEntry {
-    std::string name;             // bytes exactly as the directory gives them
-    std::uint32_t attributes = 0;
+// What the folder list and the file list take from a folder, unsorted, names
+// as the directory gives their bytes: the normal files (no hidden, system or
+// folder entry) and the normal sub-folders (no hidden or system one; links
+// to folders count as folders).
+struct FolderListing {
+    NameBlock files;  // added names only; no rows yet
+    std::vector<std::string> folders;
 };
+
+// Which of the two a listing needs.
+enum class Listed { Files = 1, Folders = 2, Both = 3 };
 
 // A UTC instant, counted from the Unix epoch.
 struct FileTime {
@@ -120,7 +129,7 @@ public:
     // and `out` holds its entries as listCurrentFolder gives them; on
     // failure the process, the current drive and every drive's folder are
     // as they were.
-    virtual int enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out) = 0;
+    virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what) = 0;
 
     // Case behaviour of the volume that holds a folder.
     virtual VolumeFlags volumeFlagsOf(const FolderPath& folder) = 0;
@@ -135,8 +144,8 @@ public:
     // Case behaviour of the volume that holds a folder given in system form.
     virtual VolumeFlags volumeFlags(const std::string& systemPath) = 0;
 
-    // The entries of the current folder, without "." and "..", unsorted.
-    virtual int listCurrentFolder(std::vector<FolderEntry>& out) = 0;
+    // The current folder's normal files, sub-folders or both, unsorted.
+    virtual int listCurrentFolder(FolderListing& out, Listed what) = 0;
 
     // Bare file names, resolved against the current folder and never split
     // at "\" or "/".

@@ -95,22 +95,15 @@ TEST(PathHistory, FindsByBytesUnderTheVolumesCaseRule)
     }
 }
 
-TEST(FileRows, ListsNormalFilesSortedWithoutRegardToCase)
+TEST(FileRows, SortsFilesAndFoldersWithoutRegardToCase)
 {
-    const std::vector<FolderEntry> entries = {
-        {"b.txt", attr::Archive},
-        {"A.TXT", attr::Archive},
-        {".profile", attr::Archive | attr::Hidden},
-        {"pipe", attr::System},
-        {"sub", attr::Directory},
-        {"ro.txt", attr::Archive | attr::ReadOnly},
-        {"a.txt", attr::Archive},
-        {"\xc3\xa9t\xc3\xa9", attr::Archive},
-        {"a\\b", attr::Archive},
-    };
-    EXPECT_EQ(FileRows::listedFiles(entries),
+    NameBlock files;
+    for (const char* name : {"b.txt", "A.TXT", "ro.txt", "a.txt", "\xc3\xa9t\xc3\xa9", "a\\b"})
+        files.add(name);
+    FileRows::sortFiles(files);
+    EXPECT_EQ(files.rows(),
               (std::vector<std::string>{"A.TXT", "a.txt", "a\\b", "b.txt", "ro.txt", "\xc3\xa9t\xc3\xa9"}));
-    EXPECT_EQ(FileRows::listedFolders(entries), std::vector<std::string>{"sub"});
+    EXPECT_EQ(FileRows::sortedFolders({"sub", "Bar", "abc"}), (std::vector<std::string>{"abc", "Bar", "sub"}));
 }
 
 TEST(FileRows, ExecutableGlyphByExtension)

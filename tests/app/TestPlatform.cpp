@@ -32,11 +32,11 @@ TestPlatform::TestPlatform(const std::string& driveD, const std::string& driveE,
 {
 }
 
-int TestPlatform::listCurrentFolder(std::vector<FolderEntry>& out)
+int TestPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {
     if (onList)
         onList();
-    return LinuxPlatform::listCurrentFolder(out);
+    return LinuxPlatform::listCurrentFolder(out, what);
 }
 
 int TestPlatform::readLastWrite(const std::string& name, FileTime& out)

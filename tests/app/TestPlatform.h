@@ -25,7 +25,7 @@ public:
     std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
     std::function<void()> onList;             // called as each listing starts
 
-    int listCurrentFolder(std::vector<FolderEntry>& out) override;
+    int listCurrentFolder(FolderListing& out, Listed what) override;
 
     // Linux folder the program runs from, where its settings file lives;
     // empty: the test program's own folder.

@@ -65,6 +65,43 @@ TEST_P(CLocaleOrder, KeepsAsciiCaseFoldingAndByteOrder)
 
 INSTANTIATE_TEST_SUITE_P(Locales, CLocaleOrder, testing::Values("C", "POSIX", "C.UTF-8"));
 
+// Names alike in their first 8, 16 or more bytes, or ending there, are
+// ordered by what follows: the sort looks at names eight bytes at a time.
+TEST_P(LanguageOrder, ALongCommonBeginningDoesNotChangeTheOrder)
+{
+    const NameCollation collation(GetParam());
+    if (!collation.installed())
+        GTEST_SKIP() << "locale " << GetParam() << " is not installed (Debian: locales-all)";
+    for (const std::string& prefix : {std::string("1234567"), std::string("Gemeinsamer Anfang, lang genug-")}) {
+        Names expected;
+        for (const std::string& name : languageOrder)
+            expected.push_back(prefix + name);
+        EXPECT_EQ(sortedIn(collation, shuffled(expected, 3)), expected) << prefix;
+    }
+}
+
+TEST(NameCollation, TheAsciiRuleHoldsForNamesAlikeInLongBeginnings)
+{
+    // Every name of up to 20 bytes over a few letters, against the rule
+    // written out one character at a time.
+    std::mt19937 rng(11);
+    const std::string letters = "aAbB_.\xe9\xc9Zz~";
+    Names names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = i % 3 == 0 ? "0123456789abcdef" : i % 3 == 1 ? "XyZ" : "";
+        const int length = static_cast<int>(rng() % 21);
+        for (int k = 0; k < length; ++k)
+            name += letters[rng() % letters.size()];
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    Names expected = names;
+    std::sort(expected.begin(), expected.end(), NameCollation::lessAsciiIgnoringCase);
+    const NameCollation collation("C");
+    EXPECT_EQ(sortedIn(collation, shuffled(names, 5)), expected);
+}
+
 TEST(NameCollation, AnUnknownLocaleKeepsTheAsciiRule)
 {
     const NameCollation collation("xx_NOWHERE.UTF-8");
@@ -99,29 +136,30 @@ TEST(NameCollation, FollowsTheLocaleOfTheEnvironment)
 {
     if (!NameCollation("de_DE.UTF-8").installed())
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (Debian: locales-all)";
-    const std::vector<FolderEntry> entries = {{"zebra.txt", attr::Archive},
-                                              {"\xc3\x84rger.txt", attr::Archive},
-                                              {"b.txt", attr::Archive},
-                                              {"Zoo", attr::Directory},
-                                              {"\xc3\x84pfel", attr::Directory},
-                                              {"bar", attr::Directory}};
+    const Names files = {"zebra.txt", "\xc3\x84rger.txt", "b.txt"};
+    const Names folders = {"Zoo", "\xc3\x84pfel", "bar"};
+    const auto listedFiles = [&files] {
+        NameBlock block = NameBlock::of(files);
+        FileRows::sortFiles(block);
+        return block.rows();
+    };
     const Names ascii = {"b.txt", "zebra.txt", "\xc3\x84rger.txt"};
     {
         test::ScopedVariable all("LC_ALL", "de_DE.UTF-8");
-        EXPECT_EQ(FileRows::listedFiles(entries), (Names{"\xc3\x84rger.txt", "b.txt", "zebra.txt"}));
-        EXPECT_EQ(FileRows::listedFolders(entries), (Names{"\xc3\x84pfel", "bar", "Zoo"}));
+        EXPECT_EQ(listedFiles(), (Names{"\xc3\x84rger.txt", "b.txt", "zebra.txt"}));
+        EXPECT_EQ(FileRows::sortedFolders(folders), (Names{"\xc3\x84pfel", "bar", "Zoo"}));
     }
     {
         // LC_COLLATE counts where LC_ALL is not set, and before LANG.
         test::ScopedVariable all("LC_ALL", nullptr);
         test::ScopedVariable collate("LC_COLLATE", "de_DE.UTF-8");
         test::ScopedVariable lang("LANG", "C");
-        EXPECT_EQ(FileRows::listedFiles(entries), (Names{"\xc3\x84rger.txt", "b.txt", "zebra.txt"}));
+        EXPECT_EQ(listedFiles(), (Names{"\xc3\x84rger.txt", "b.txt", "zebra.txt"}));
     }
     {
         test::ScopedVariable all("LC_ALL", "C");
-        EXPECT_EQ(FileRows::listedFiles(entries), ascii);
-        EXPECT_EQ(FileRows::listedFolders(entries), (Names{"bar", "Zoo", "\xc3\x84pfel"}));
+        EXPECT_EQ(listedFiles(), ascii);
+        EXPECT_EQ(FileRows::sortedFolders(folders), (Names{"bar", "Zoo", "\xc3\x84pfel"}));
     }
 }
 

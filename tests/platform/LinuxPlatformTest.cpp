@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +17,15 @@
 
 namespace stampwell {
 namespace {
+
+// A listing's files, in byte order.
+std::vector<std::string> filesOf(FolderListing& listing)
+{
+    listing.files.setRowsAsAdded();
+    std::vector<std::string> out = listing.files.rows();
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 std::string processFolder()
 {
@@ -330,7 +340,7 @@ TEST_F(LinuxPlatformTest, ARealFatVolumeIsCaseInsensitive)
     ASSERT_EQ(::chdir(root_.c_str()), 0);
 }
 
-TEST_F(LinuxPlatformTest, ListsEntriesWithTheirAttributes)
+TEST_F(LinuxPlatformTest, ListsNormalFilesAndFoldersByWhatTheyAre)
 {
     tmp_.makeFile("d/plain.txt");
     tmp_.makeFile("d/.hidden");
@@ -344,54 +354,27 @@ TEST_F(LinuxPlatformTest, ListsEntriesWithTheirAttributes)
     ASSERT_EQ(::symlink("missing", (d_ + "/dangling").c_str()), 0);
     ASSERT_EQ(::symlink("sub", (d_ + "/linkdir").c_str()), 0);
     ASSERT_EQ(::symlink("ro.txt", (d_ + "/linkfile").c_str()), 0);
+    ASSERT_EQ(::symlink("fifo", (d_ + "/linkfifo").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (d_ + "/linkdevice").c_str()), 0);
+    ASSERT_EQ(::symlink("linkdir", (d_ + "/linklink").c_str()), 0);
 
-    LinuxPlatform p(config(d_));
-    std::vector<FolderEntry> entries;
-    ASSERT_EQ(p.listCurrentFolder(entries), 0);
-    std::map<std::string, std::uint32_t> listed;
-    for (const FolderEntry& e : entries)
-        listed[e.name] = e.attributes;
-    using namespace attr;
-    const std::map<std::string, std::uint32_t> expected = {
-        {"plain.txt", Archive},
-        {".hidden", Archive | Hidden},
-        {"ro.txt", Archive | ReadOnly},
-        {"group-writable.txt", Archive},
-        {"RUN.EXE", Archive},
-        {"caf\xe9.txt", Archive},
-        {"a\\b.txt", Archive},
-        {"sub", Directory},
-        {".git", Directory | Hidden},
-        {"fifo", System},
-        {"dangling", System},
-        {"linkdir", Directory},
-        {"linkfile", Archive | ReadOnly},
-    };
-    EXPECT_EQ(listed, expected);
-    EXPECT_EQ(entries.size(), expected.size());
-
+    const std::vector<std::string> files = {"RUN.EXE", "a\\b.txt", "caf\xe9.txt", "group-writable.txt",
+                                            "linkfile", "plain.txt", "ro.txt"};
+    const std::vector<std::string> folders = {"linkdir", "linklink", "sub"};
     const struct {
-        std::string path;
-        int code;
-        std::uint32_t attributes;
-    } cases[] = {
-        {"D:\\ro.txt", 0, Archive | ReadOnly},
-        {"sub", 0, Directory},
-        {"D:\\linkdir", 0, Directory},
-        {"dangling", 0, System},
-        {"D:\\", 0, Directory},
-        {"sub\\..\\.hidden", 0, Archive | Hidden},
-        {"D:\\nope", 2, 0},
-        {"D:\\nope\\x", 3, 0},
-        {"Q:\\x", 3, 0},
-    };
+        Listed what;
+        bool files;
+        bool folders;
+    } cases[] = {{Listed::Both, true, true}, {Listed::Files, true, false}, {Listed::Folders, false, true}};
+    LinuxPlatform p(config(d_));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        std::uint32_t a = 0;
-        EXPECT_EQ(p.attributes(c.path, a), c.code);
-        if (c.code == 0) {
-            EXPECT_EQ(a, c.attributes);
-        }
+        SCOPED_TRACE(static_cast<int>(c.what));
+        FolderListing listing;
+        ASSERT_EQ(p.listCurrentFolder(listing, c.what), 0);
+        EXPECT_EQ(filesOf(listing), c.files ? files : std::vector<std::string>{});
+        std::vector<std::string> listedFolders = listing.folders;
+        std::sort(listedFolders.begin(), listedFolders.end());
+        EXPECT_EQ(listedFolders, c.folders ? folders : std::vector<std::string>{});
     }
 }
 
@@ -462,10 +445,9 @@ TEST_F(LinuxPlatformTest, StartsInAndEntersFoldersDeeperThanAPathText)
 
     ASSERT_EQ(p.setCurrentFolder(".."), 0);
     EXPECT_EQ(p.currentFolderPath().names.size(), 21u);
-    std::vector<FolderEntry> entries;
-    ASSERT_EQ(p.enterAndList(FolderPath{'d', names}, entries), 0);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, "deep.txt");
+    FolderListing listing;
+    ASSERT_EQ(p.enterAndList(FolderPath{'d', names}, listing, Listed::Both), 0);
+    EXPECT_EQ(filesOf(listing), std::vector<std::string>{"deep.txt"});
     EXPECT_EQ(deepProcessFolder(), deepest);
     ASSERT_EQ(p.setCurrentFolder(shown), 0);
     EXPECT_EQ(deepProcessFolder(), deepest);
@@ -477,18 +459,17 @@ TEST_F(LinuxPlatformTest, ANameHoldingABackslashIsOneName)
     tmp_.makeFile("d/w/a\\b/mine.txt");
     tmp_.makeFile("d/w/a/b/other.txt");
     LinuxPlatform p(config(d_));
-    std::vector<FolderEntry> entries;
+    FolderListing listing;
     const FolderPath mine{'d', {"w", "a\\b"}};
-    ASSERT_EQ(p.enterAndList(mine, entries), 0);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, "mine.txt");
+    ASSERT_EQ(p.enterAndList(mine, listing, Listed::Both), 0);
+    EXPECT_EQ(filesOf(listing), std::vector<std::string>{"mine.txt"});
     EXPECT_EQ(p.currentFolderPath(), mine);
     EXPECT_EQ(deepProcessFolder(), d_ + "/w/a\\b");
 
     // A path is never hidden in a name.
     for (const std::string& bad : std::vector<std::string>{"..", ".", "", "a/b", std::string("a\0b", 3)}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(p.enterAndList(FolderPath{'d', {"w", bad}}, entries), 123);
+        EXPECT_EQ(p.enterAndList(FolderPath{'d', {"w", bad}}, listing, Listed::Both), 123);
         EXPECT_EQ(p.currentFolderPath(), mine);
         EXPECT_EQ(deepProcessFolder(), d_ + "/w/a\\b");
     }
@@ -501,7 +482,7 @@ TEST_F(LinuxPlatformTest, AFolderThatCannotBeListedChangesNothing)
     ASSERT_EQ(p.setCurrentFolder("E:\\y"), 0);
     ASSERT_EQ(p.setCurrentFolder("D:\\a"), 0);
     ASSERT_EQ(::chmod((e_ + "/x").c_str(), 0311), 0);
-    std::vector<FolderEntry> entries;
+    FolderListing listing;
     {
         test::NoRootOverride user;
         if (!user.active())
@@ -517,9 +498,11 @@ TEST_F(LinuxPlatformTest, AFolderThatCannotBeListedChangesNothing)
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.code);
-            entries.push_back(FolderEntry{"stale", 0});
-            EXPECT_EQ(p.enterAndList(c.folder, entries), c.code);
-            EXPECT_TRUE(entries.empty());
+            listing.files.add("stale");
+            listing.folders.push_back("stale");
+            EXPECT_EQ(p.enterAndList(c.folder, listing, Listed::Both), c.code);
+            EXPECT_EQ(listing.files.added(), 0u);
+            EXPECT_TRUE(listing.folders.empty());
             EXPECT_EQ(p.currentFolder(), "D:\\a");
             EXPECT_EQ(processFolder(), d_ + "/a");
             std::string e;
@@ -538,8 +521,8 @@ TEST_F(LinuxPlatformTest, AStartFolderThatCannotBeToldIsNoFolder)
     LinuxPlatform p(config(""));
     EXPECT_EQ(p.currentFolder(), "");
     EXPECT_EQ(p.currentFolderPath(), FolderPath{});
-    std::vector<FolderEntry> entries;
-    EXPECT_EQ(p.enterAndList(p.currentFolderPath(), entries), 2);
+    FolderListing listing;
+    EXPECT_EQ(p.enterAndList(p.currentFolderPath(), listing, Listed::Both), 2);
     EXPECT_EQ(p.setCurrentFolder("sub"), 3);  // nothing to count from
     // The process was not moved anywhere else.
     EXPECT_EQ(::getcwd(nullptr, 0), nullptr);

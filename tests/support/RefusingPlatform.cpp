@@ -9,13 +9,13 @@ std::string RefusingPlatform::currentFolder() { return {}; }
 int RefusingPlatform::setCurrentFolder(const std::string&) { return syserr::NotSupported; }
 FolderPath RefusingPlatform::currentFolderPath() { return {}; }
 int RefusingPlatform::resolveFolder(const std::string&, FolderPath&) { return syserr::NotSupported; }
-int RefusingPlatform::enterAndList(const FolderPath&, std::vector<FolderEntry>&) { return syserr::NotSupported; }
+int RefusingPlatform::enterAndList(const FolderPath&, FolderListing&, Listed) { return syserr::NotSupported; }
 VolumeFlags RefusingPlatform::volumeFlagsOf(const FolderPath&) { return {}; }
 // There are no drives, so every letter is one that does not exist.
 int RefusingPlatform::driveCurrentFolder(char, std::string&) { return syserr::InvalidDrive; }
 int RefusingPlatform::attributes(const std::string&, std::uint32_t&) { return syserr::NotSupported; }
 VolumeFlags RefusingPlatform::volumeFlags(const std::string&) { return {}; }
-int RefusingPlatform::listCurrentFolder(std::vector<FolderEntry>&) { return syserr::NotSupported; }
+int RefusingPlatform::listCurrentFolder(FolderListing&, Listed) { return syserr::NotSupported; }
 int RefusingPlatform::readLastWrite(const std::string&, FileTime&) { return syserr::NotSupported; }
 int RefusingPlatform::writeLastWrite(const std::string&, const FileTime&) { return syserr::NotSupported; }
 

@@ -14,12 +14,12 @@ public:
     int setCurrentFolder(const std::string& path) override;
     FolderPath currentFolderPath() override;
     int resolveFolder(const std::string& path, FolderPath& out) override;
-    int enterAndList(const FolderPath& folder, std::vector<FolderEntry>& out) override;
+    int enterAndList(const FolderPath& folder, FolderListing& out, Listed what) override;
     VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
     int driveCurrentFolder(char letter, std::string& out) override;
     int attributes(const std::string& path, std::uint32_t& out) override;
     VolumeFlags volumeFlags(const std::string& systemPath) override;
-    int listCurrentFolder(std::vector<FolderEntry>& out) override;
+    int listCurrentFolder(FolderListing& out, Listed what) override;
     int readLastWrite(const std::string& name, FileTime& out) override;
     int writeLastWrite(const std::string& name, const FileTime& time) override;
     int renameNoReplace(const std::string& oldName, const std::string& newName) override;
