@@ -1,13 +1,29 @@
 #include "app/RunRows.h"
 
+#include <algorithm>
+
 namespace stampwell {
 
-std::vector<int> RunRows::rows(int count, bool selectedOnly, const std::function<bool(int)>& isSelected)
+std::vector<RunRows::Range> RunRows::ranges(int count, bool selectedOnly, std::vector<Range> selected)
 {
-    std::vector<int> out;
-    for (int i = 0; i < count; ++i)
-        if (!selectedOnly || isSelected(i))
-            out.push_back(i);
+    std::vector<Range> out;
+    if (count <= 0)
+        return out;
+    if (!selectedOnly) {
+        out.emplace_back(0, count - 1);
+        return out;
+    }
+    std::sort(selected.begin(), selected.end());
+    for (Range r : selected) {
+        r.first = std::max(r.first, 0);
+        r.second = std::min(r.second, count - 1);
+        if (r.first > r.second)
+            continue;
+        if (!out.empty() && r.first <= out.back().second + 1)
+            out.back().second = std::max(out.back().second, r.second);
+        else
+            out.push_back(r);
+    }
     return out;
 }
 

@@ -686,9 +686,14 @@ void TForm1::selectHistoryEntry(int index)
 
 void TForm1::forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat)
 {
-    const auto selected = [this](int row) { return FileListBox1->isSelected(row); };
-    for (const int row : RunRows::rows(FileListBox1->count(), selectedOnly, selected))
-        treat(FileListBox1->name(row));
+    // The selection is taken once, as ranges: asking row by row would cost
+    // every range for every row.
+    const int count = FileListBox1->count();
+    const auto ranges = RunRows::ranges(count, selectedOnly,
+                                        selectedOnly ? FileListBox1->selectedRanges() : std::vector<RunRows::Range>{});
+    for (const auto& [first, last] : ranges)
+        for (int row = first; row <= last; ++row)
+            treat(FileListBox1->name(row));
 }
 
 void TForm1::ApplyDateToAll()

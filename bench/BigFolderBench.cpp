@@ -14,7 +14,9 @@
 // The run's figures include its closing re-list. Memory is counted by an
 // allocator wrapped around the C library's, so the peak inside a re-list is
 // seen; bytes per row are the window's live heap (everything it allocated
-// since before it was made) divided by the rows.
+// since before it was made, less what it holds over an empty folder)
+// divided by the rows. A first window over an empty folder pays Qt's
+// once-per-process costs before anything is timed.
 //
 // The figures are the process's own CPU; run it in the C locale to compare
 // with `ls` in its own rule, or in another to see the collation's cost.
@@ -263,6 +265,38 @@ std::vector<std::string> listedNames(const FileListBox& list, bool selectedOnly)
     return out;
 }
 
+// The heap a window holds over an empty folder: its own, not its rows'.
+long long windowHeap = 0;
+
+// A first window over an empty folder: what Qt does once per process (fonts,
+// style, platform plugin) is not counted in the first size's open; its
+// heap is the window's own, taken off the bytes per row.
+void warmUp()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-empty-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        fail("mkdtemp");
+    for (int round = 0; round < 2; ++round) {
+        const long long before = liveBytes.load();
+        LinuxPlatform::Config config;
+        config.startFolder = folder;
+        LinuxPlatform platform(config);
+        const double t = processCpu();
+        auto form = std::make_unique<TForm1>(platform);
+        form->show();
+        form->activateWindow();
+        settle();
+        if (round == 1) {
+            windowHeap = liveBytes.load() - before;
+            std::printf("window over an empty folder: open %.3f s, heap %lld B (taken off the bytes per row)\n",
+                        processCpu() - t, windowHeap);
+        }
+    }
+    (void)::chdir("/");
+    ::rmdir(folder.c_str());
+}
+
 void benchSize(long count)
 {
     const char* base = std::getenv("TMPDIR");
@@ -291,7 +325,7 @@ void benchSize(long count)
         std::fprintf(stderr, "bench_big_folder: the list shows %d rows, not %ld\n", list.count(), count);
         std::exit(1);
     }
-    const long long afterOpen = liveBytes.load() - heapBefore;
+    const long long afterOpen = liveBytes.load() - heapBefore - windowHeap;
     row("open", open, lsCpu(folder), "LC_ALL=C ls -1");
 
     // A re-list, and the memory at its peak.
@@ -299,7 +333,7 @@ void benchSize(long count)
     t = processCpu();
     list.update();
     const double relist = processCpu() - t;
-    const long long peak = peakBytes.load() - heapBefore;
+    const long long peak = peakBytes.load() - heapBefore - windowHeap;
     row("re-list (update)", relist, lsCpu(folder), "LC_ALL=C ls -1");
 
     std::vector<std::string> names = listedNames(list, false);
@@ -411,6 +445,7 @@ int main(int argc, char** argv)
     });
     std::printf("CPU seconds, program beside reference; accessibility %s\n",
                 QAccessible::isActive() ? "on" : "off");
+    warmUp();
     for (const long n : sizes)
         benchSize(n);
     return 0;

@@ -45,6 +45,17 @@ bool FileListBox::isSelected(int row) const
     return selectionModel()->isRowSelected(row, QModelIndex());
 }
 
+std::vector<std::pair<int, int>> FileListBox::selectedRanges() const
+{
+    std::vector<std::pair<int, int>> out;
+    const QItemSelection selection = selectionModel()->selection();
+    out.reserve(static_cast<std::size_t>(selection.size()));
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid())
+            out.emplace_back(range.top(), range.bottom());
+    return out;
+}
+
 int FileListBox::caretIndex() const
 {
     const QModelIndex current = selectionModel()->currentIndex();

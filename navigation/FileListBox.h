@@ -30,6 +30,9 @@ public:
     // The bare name of a row; std::out_of_range for a row that is not there.
     std::string name(int row) const;
     bool isSelected(int row) const;
+    // The selection as runs of rows (first, last), in no set order, maybe
+    // overlapping; as many as the selection has ranges.
+    std::vector<std::pair<int, int>> selectedRanges() const;
     // The caret's row, selected or not; -1 when there is none.
     int caretIndex() const;
     void setCaretIndex(int row);

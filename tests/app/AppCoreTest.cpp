@@ -120,10 +120,24 @@ TEST(FileRows, ExecutableGlyphByExtension)
 
 TEST(RunRows, EveryRowOrTheSelectedOnesInListOrder)
 {
-    const std::vector<bool> selection = {false, true, false, true, true};
-    const auto selected = [&](int row) { return bool(selection[static_cast<std::size_t>(row)]); };
-    EXPECT_EQ(RunRows::rows(5, false, selected), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(RunRows::rows(5, true, selected), (std::vector<int>{1, 3, 4}));
-    EXPECT_EQ(RunRows::rows(5, true, [](int) { return false; }), std::vector<int>{});
-    EXPECT_EQ(RunRows::rows(0, false, selected), std::vector<int>{});
+    using Ranges = std::vector<RunRows::Range>;
+    const struct {
+        int count;
+        bool selectedOnly;
+        Ranges selected;
+        Ranges treated;
+    } cases[] = {
+        {5, false, {{1, 1}}, {{0, 4}}},
+        {5, true, {{1, 1}, {3, 4}}, {{1, 1}, {3, 4}}},
+        // As a selection gives them: in any order, touching, overlapping.
+        {9, true, {{6, 6}, {3, 4}, {1, 1}, {4, 5}, {0, 1}}, {{0, 1}, {3, 6}}},
+        {9, true, {{2, 7}, {3, 4}}, {{2, 7}}},
+        // Rows past the count taken at the start are not there.
+        {5, true, {{3, 9}, {7, 8}}, {{3, 4}}},
+        {5, true, {}, {}},
+        {0, false, {}, {}},
+        {0, true, {{0, 0}}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunRows::ranges(c.count, c.selectedOnly, c.selected), c.treated) << c.count;
 }

@@ -130,6 +130,7 @@ private slots:
     void selectedWithoutSelection();
     void addModeStopsAtUnreadableFile();
     void datePassThenNamePass();
+    void selectedRowsFromClicks();
     void addModeKeepsTheCenturyOfShortYears();
     void addModeStartsFromTheFilesOwnDate_data();
     void addModeStartsFromTheFilesOwnDate();
@@ -429,6 +430,41 @@ void RunTest::datePassThenNamePass()
     QCOMPARE(f.folder.mtime("TWO.TXT"), March15th2021);
     QCOMPARE(f.folder.mtime("three.txt"), Jan1st2010);
     QVERIFY(f.errors.empty());
+}
+
+// A selection made of ranges by Shift and Ctrl clicks, one of them cut in
+// two: exactly the selected files are treated, each once.
+void RunTest::selectedRowsFromClicks()
+{
+    WindowFixture f;
+    makeDated(f, {"f0.txt", "f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"}, Jan1st2010);
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    FileListBox& list = *w.FileListBox1;
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+    };
+    click(1, Qt::NoModifier);
+    click(4, Qt::ShiftModifier);  // 1 to 4
+    click(3, Qt::ControlModifier);  // 3 out again
+    click(6, Qt::ControlModifier);
+    click(7, Qt::ControlModifier);
+    click(7, Qt::ControlModifier);  // and 7 in and out
+    w.Files_Selected->setChecked(true);
+    setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 0);
+    w.RG_FNameChange->setItemIndex(1);
+    w.RG_Caps->setItemIndex(1);
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(f.rows(), (std::vector<std::string>{"f0.txt", "F1.TXT", "F2.TXT", "f3.txt", "F4.TXT", "f5.txt",
+                                                 "F6.TXT", "f7.txt"}));
+    for (const char* name : {"F1.TXT", "F2.TXT", "F4.TXT", "F6.TXT"})
+        QCOMPARE(f.folder.mtime(name), March15th2021);
+    for (const char* name : {"f0.txt", "f3.txt", "f5.txt", "f7.txt"})
+        QCOMPARE(f.folder.mtime(name), Jan1st2010);
 }
 
 void RunTest::namePassIgnoresRowsChangedByIt()
