@@ -78,7 +78,10 @@ void FileListBox::update()
     // Busy from the start: the listing is the long part.
     BusyPointer busy;
     FolderListing listing;
-    if (const int code = platform_.enterAndList(folder_, listing, Listed::Files))
+    // Once the folder can be read the old rows go: old and new rows of a
+    // big folder are not held side by side.
+    const int code = platform_.enterAndList(folder_, listing, Listed::Files, [this] { dropRows(); });
+    if (code)
         throw InOutError(code);
     fill(std::move(listing.files));
 }
@@ -89,6 +92,13 @@ void FileListBox::showFolder(const FolderPath& folder, NameBlock files)
         return;
     folder_ = folder;
     fill(std::move(files));
+}
+
+void FileListBox::dropRows()
+{
+    filling_ = true;
+    model_->setNames(NameBlock(), [](NameBlock&) {});
+    filling_ = false;
 }
 
 void FileListBox::fill(NameBlock files)

@@ -40,7 +40,9 @@ public:
 
     // Re-reads the folder. Raises InOutError when it cannot be made current
     // or listed; the rows, the selection and the folder then stay, and so
-    // does the process's current folder.
+    // does the process's current folder. The old rows go once the folder
+    // can be read, so a read that fails midway (an input/output error)
+    // leaves the list empty.
     void update();
     // Shows another folder from the entries its change of folder has
     // already read and made current; nothing when it is the list's folder.
@@ -56,6 +58,7 @@ protected:
 private:
     void notifyChange();
     void fill(NameBlock files);
+    void dropRows();
 
     Platform& platform_;
     FileListModel* model_;

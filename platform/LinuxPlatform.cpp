@@ -392,13 +392,22 @@ int LinuxPlatform::setCurrentFolder(const std::string& path)
     return syserr::Success;
 }
 
-int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Listed what)
+int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
+                                const std::function<void()>& readable)
 {
     out = FolderListing{};
     const Fd previous(::open(".", FolderFlags));
     if (const int rc = enter(folder))
         return rc;
-    const int rc = listCurrentFolder(out, what);
+    int rc = syserr::Success;
+    if (readable) {
+        if (const Fd listable(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); listable)
+            readable();
+        else
+            rc = systemErrorFromErrno(errno);
+    }
+    if (rc == syserr::Success)
+        rc = listCurrentFolder(out, what);
     if (rc != syserr::Success) {
         out = FolderListing{};
         if (previous) {

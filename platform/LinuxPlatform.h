@@ -58,7 +58,8 @@ public:
     int setCurrentFolder(const std::string& path) override;
     FolderPath currentFolderPath() override;
     int resolveFolder(const std::string& path, FolderPath& out) override;
-    int enterAndList(const FolderPath& folder, FolderListing& out, Listed what) override;
+    int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
+                     const std::function<void()>& readable = {}) override;
     VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
     int driveCurrentFolder(char letter, std::string& out) override;
     int attributes(const std::string& path, std::uint32_t& out) override;

@@ -129,7 +129,12 @@ public:
     // and `out` holds its entries as listCurrentFolder gives them; on
     // failure the process, the current drive and every drive's folder are
     // as they were.
-    virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what) = 0;
+    // `readable`, when given, is called once the folder is entered and can
+    // be read, before its entries are: a caller may let go of what it held
+    // from an earlier listing, so that the old and the new are not held
+    // side by side.
+    virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
+                             const std::function<void()>& readable = {}) = 0;
 
     // Case behaviour of the volume that holds a folder.
     virtual VolumeFlags volumeFlagsOf(const FolderPath& folder) = 0;

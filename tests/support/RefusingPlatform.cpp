@@ -9,7 +9,7 @@ std::string RefusingPlatform::currentFolder() { return {}; }
 int RefusingPlatform::setCurrentFolder(const std::string&) { return syserr::NotSupported; }
 FolderPath RefusingPlatform::currentFolderPath() { return {}; }
 int RefusingPlatform::resolveFolder(const std::string&, FolderPath&) { return syserr::NotSupported; }
-int RefusingPlatform::enterAndList(const FolderPath&, FolderListing&, Listed) { return syserr::NotSupported; }
+int RefusingPlatform::enterAndList(const FolderPath&, FolderListing&, Listed, const std::function<void()>&) { return syserr::NotSupported; }
 VolumeFlags RefusingPlatform::volumeFlagsOf(const FolderPath&) { return {}; }
 // There are no drives, so every letter is one that does not exist.
 int RefusingPlatform::driveCurrentFolder(char, std::string&) { return syserr::InvalidDrive; }
