@@ -571,15 +571,38 @@ void TForm1::CB_AddDateClick()
 
 void TForm1::ApplyDateToFile(const std::string& fileName, DatedFiles* dated)
 {
-    const auto once = [dated](const FileIdentity& file) { return dated->add(file); };
-    if (!CB_AddDate->isChecked()) {
+    applyDate(fileName, readPassDate(), dated);
+}
+
+TForm1::PassDate TForm1::readPassDate()
+{
+    PassDate date;
+    date.add = CB_AddDate->isChecked();
+    if (!date.add) {
         const TDate value = NewDate::absolute(MonthCalendar1->dateValue(), SE_Hours->value(),
                                               SE_Minutes->value(), SE_Seconds->value());
+        date.writable = FileStamp::utcOf(platform_, value, date.utc);
+        return date;
+    }
+    // In the order a file's new date reads them.
+    date.days = SE_DaysToAdd->value();
+    date.hours = SE_Hours->value();
+    date.minutes = SE_Minutes->value();
+    date.seconds = SE_Seconds->value();
+    return date;
+}
+
+void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated)
+{
+    const auto once = [dated](const FileIdentity& file) { return dated->add(file); };
+    if (!date.add) {
+        if (!date.writable)
+            return;  // outside 1980..2099: every file keeps its date
         // Decided on the file about to be written, not on its name.
         if (dated)
-            SetFileStamp(platform_, fileName, value, once);
+            FileStamp::writeUtc(platform_, fileName, date.utc, once);
         else
-            SetFileStamp(platform_, fileName, value);
+            FileStamp::writeUtc(platform_, fileName, date.utc);
         return;
     }
     const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
@@ -590,8 +613,7 @@ void TForm1::ApplyDateToFile(const std::string& fileName, DatedFiles* dated)
     // date itself: a text need not read back to the same moment (names,
     // unusual field orders, designators the parse does not know).
     Edit1->setText(qs(current.text));
-    const TDate value = NewDate::added(current.value, SE_DaysToAdd->value(), SE_Hours->value(),
-                                       SE_Minutes->value(), SE_Seconds->value());
+    const TDate value = NewDate::added(current.value, date.days, date.hours, date.minutes, date.seconds);
     // A new time in a repeated hour stays in the start's own occurrence.
     if (dated)
         SetFileStamp(platform_, fileName, value, current.utcOffset, once);
@@ -698,14 +720,19 @@ void TForm1::forEachRow(bool selectedOnly, const std::function<void(const std::s
 
 void TForm1::ApplyDateToAll()
 {
-    DatedFiles dated;  // this run's: each file once, whatever rows reach it
-    forEachRow(false, [this, &dated](const std::string& name) { ApplyDateToFile(name, &dated); });
+    datePass(false);
 }
 
 void TForm1::ApplyDateToSelected()
 {
-    DatedFiles dated;
-    forEachRow(true, [this, &dated](const std::string& name) { ApplyDateToFile(name, &dated); });
+    datePass(true);
+}
+
+void TForm1::datePass(bool selectedOnly)
+{
+    DatedFiles dated;  // this run's: each file once, whatever rows reach it
+    const PassDate date = readPassDate();
+    forEachRow(selectedOnly, [&](const std::string& name) { applyDate(name, date, &dated); });
 }
 
 void TForm1::RenameAll()

@@ -151,6 +151,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a date pass takes from the window's controls. Nothing changes
+    // them during a run, so they are read once for all its files; in the
+    // absolute mode the new date, its packing and its UTC time do not
+    // depend on the file and are worked out once too.
+    struct PassDate {
+        bool add = false;
+        bool writable = false;  // absolute: the date lies in 1980..2099
+        FileTime utc;           // absolute: the time written
+        int days = 0, hours = 0, minutes = 0, seconds = 0;  // "Add"
+    };
+    PassDate readPassDate();
+    void applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated);
+    void datePass(bool selectedOnly);
     void buildControls();
     void buildMenus();
     void wireEvents();

@@ -41,9 +41,7 @@ bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
         utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset)
                                       : platform.localToUtc(local);
         utc.nanoseconds = 0;
-        const int written = shouldWrite ? platform.writeLastWriteIf(fileName, utc, shouldWrite)
-                                        : platform.writeLastWrite(fileName, utc);
-        return written == 0;
+        return FileStamp::writeUtc(platform, fileName, utc, shouldWrite);
     } catch (const std::exception&) {
         return false;
     } catch (...) {
@@ -77,6 +75,28 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
     splitDate(start.value, split);
     start.year = civilDate(split.days).year;
     return start;
+}
+
+bool FileStamp::utcOf(Platform& platform, TDate value, FileTime& out)
+{
+    std::int64_t local = 0;
+    if (!DosDateTime::toLocalSeconds(DosDateTime::pack(value), local))
+        return false;
+    out.seconds = platform.localToUtc(local);
+    out.nanoseconds = 0;
+    return true;
+}
+
+bool FileStamp::writeUtc(Platform& platform, const std::string& fileName, const FileTime& utc,
+                         const std::function<bool(const FileIdentity&)>& shouldWrite)
+{
+    try {
+        const int written = shouldWrite ? platform.writeLastWriteIf(fileName, utc, shouldWrite)
+                                        : platform.writeLastWrite(fileName, utc);
+        return written == 0;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,

@@ -42,6 +42,14 @@ public:
     // Raises "Invalid argument to date encode" when the date cannot be read.
     static AddStart addStart(Platform& platform, const std::string& fileName,
                              const RegionalSettings& settings);
+
+    // The last-write time SetFileStamp writes for a value: packed to the
+    // two-second step and turned from local time into UTC. False when the
+    // value lies outside the years 1980..2099 and nothing is written.
+    static bool utcOf(Platform& platform, TDate value, FileTime& out);
+    // Writes such a time; as SetFileStamp from there on.
+    static bool writeUtc(Platform& platform, const std::string& fileName, const FileTime& utc,
+                         const std::function<bool(const FileIdentity&)>& shouldWrite = {});
 };
 
 // Sets the file's last-write time to a local date and time at the two-second
