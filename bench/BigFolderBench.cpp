@@ -258,9 +258,12 @@ void row(const char* what, double program, double reference, const char* referen
 std::vector<std::string> listedNames(const FileListBox& list, bool selectedOnly)
 {
     std::vector<std::string> out;
-    const QItemSelectionModel* model = list.selectionModel();
+    std::vector<bool> selected(static_cast<std::size_t>(list.count()), !selectedOnly);
+    for (const auto& [first, last] : list.selectedRanges())
+        for (int i = first; i <= last; ++i)
+            selected[static_cast<std::size_t>(i)] = true;
     for (int i = 0; i < list.count(); ++i)
-        if (!selectedOnly || model->isRowSelected(i, QModelIndex()))
+        if (selected[static_cast<std::size_t>(i)])
             out.push_back(list.name(i));
     return out;
 }

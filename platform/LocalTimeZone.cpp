@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -23,11 +24,33 @@ std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
 
 std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* preferredOffset);
 
+// The zone as it is now. Without TZ the C library looks at /etc/localtime
+// (a stat) at every tzset, which a run over many files would do twice a
+// file: then it is looked at again once a second has passed. A change of TZ
+// itself is seen at once.
+void reloadZone()
+{
+    static bool hadTz = true;
+    static timespec last{};
+    if (std::getenv("TZ")) {
+        hadTz = true;
+        tzset();
+        return;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    if (hadTz || now.tv_sec - last.tv_sec >= 2 || (now.tv_sec - last.tv_sec == 1 && now.tv_nsec >= last.tv_nsec)) {
+        hadTz = false;
+        last = now;
+        tzset();
+    }
+}
+
 }  // namespace
 
 std::int64_t LocalTimeZone::offsetAt(std::int64_t utcSeconds)
 {
-    tzset();
+    reloadZone();
     return offsetWithoutReload(utcSeconds);
 }
 
@@ -50,7 +73,7 @@ namespace {
 
 std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* preferredOffset)
 {
-    tzset();
+    reloadZone();
     // The occurrence with the offset the time came from, where there is one.
     if (preferredOffset && offsetWithoutReload(localSeconds - *preferredOffset) == *preferredOffset)
         return localSeconds - *preferredOffset;
