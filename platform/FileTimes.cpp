@@ -108,8 +108,12 @@ bool mayWrite(const struct stat& st)
 {
     if ((st.st_mode & AnyWriteBit) == 0)
         return false;
+    // Where the owner may write, so may whoever may set the time: the caller
+    // is asked for only when it matters (a system call per file saved).
+    if ((st.st_mode & S_IWUSR) != 0)
+        return true;
     const uid_t me = ::geteuid();
-    return me == 0 || st.st_uid != me || (st.st_mode & S_IWUSR) != 0;
+    return me == 0 || st.st_uid != me;
 }
 
 int setLastWrite(int fd, const struct stat& st, const FileTime& time)
