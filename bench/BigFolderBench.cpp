@@ -11,6 +11,8 @@
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
 //                        files: regular files with a write bit only
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop
+// and, without a reference, the CPU of a Ctrl+A, a scroll to the end with its
+// repaint and a Shift-click that selects every row.
 // The run's figures include its closing re-list. Memory is counted by an
 // allocator wrapped around the C library's, so the peak inside a re-list is
 // seen; bytes per row are the window's live heap (everything it allocated
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/MonthCalendar.h"
 #include "app/StampwellApplication.h"
@@ -338,6 +341,33 @@ void benchSize(long count)
     const double relist = processCpu() - t;
     const long long peak = peakBytes.load() - heapBefore - windowHeap;
     row("re-list (update)", relist, lsCpu(folder), "LC_ALL=C ls -1");
+
+    // The list in the user's hands: Ctrl+A, a Shift-click over every row,
+    // a drag of the scroll bar to the end and the repaint there.
+    {
+        list.setFocus();
+        t = processCpu();
+        QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+        const double selectAll = processCpu() - t;
+        list.clearSelection();
+        const QRect first = list.visualRect(list.model()->index(0, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        t = processCpu();
+        list.scrollToBottom();
+        QApplication::processEvents();
+        (void)list.viewport()->grab();
+        const double scroll = processCpu() - t;
+        const QRect last = list.visualRect(list.model()->index(static_cast<int>(count) - 1, 0));
+        t = processCpu();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, last.center());
+        const double shiftClick = processCpu() - t;
+        const bool all = list.isSelected(0) && list.isSelected(static_cast<int>(count) / 2)
+                         && list.isSelected(static_cast<int>(count) - 1);
+        std::printf("  %-34s Ctrl+A %.4f s, scroll to the end and paint %.4f s, Shift-click range %.4f s%s\n",
+                    "the list in hand", selectAll, scroll, shiftClick, all ? "" : " (range not selected!)");
+
+        list.clearSelection();
+    }
 
     std::vector<std::string> names = listedNames(list, false);
     form->RG_FNameChange->setItemIndex(0);
