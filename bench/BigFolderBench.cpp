@@ -476,9 +476,14 @@ int main(int argc, char** argv)
     UiGuard::setHandler([](const std::string& message) {
         std::fprintf(stderr, "bench_big_folder: error box: %s\n", message.c_str());
     });
+    // An accessibility bridge comes up with the bus's answer: give it time.
+    for (int i = 0; i < 20 && !QAccessible::isActive(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ::usleep(50000);
+    }
+    warmUp();
     std::printf("CPU seconds, program beside reference; accessibility %s\n",
                 QAccessible::isActive() ? "on" : "off");
-    warmUp();
     for (const long n : sizes)
         benchSize(n);
     return 0;
