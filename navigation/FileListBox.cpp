@@ -143,6 +143,26 @@ void FileListBox::showEvent(QShowEvent* event)
     }
 }
 
+void FileListBox::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // The rows are one column of equal height, so the rows a rectangle
+    // covers (a Shift-click, a drag) are one range from its top row to its
+    // bottom row: found by position, not by visiting every row between, which
+    // a Shift-click over a million rows would do.
+    const QRect r = rect.normalized();
+    const QRect column = visualRect(model_->index(0));
+    if (model_->count() > 0 && column.isValid() && r.right() >= column.left() && r.left() <= column.right()) {
+        const int x = column.left();
+        const QModelIndex top = indexAt(QPoint(x, r.top()));
+        const QModelIndex bottom = indexAt(QPoint(x, r.bottom()));
+        if (top.isValid() && bottom.isValid()) {
+            selectionModel()->select(QItemSelection(top, bottom), command);
+            return;
+        }
+    }
+    QListView::setSelection(rect, command);
+}
+
 void FileListBox::mousePressEvent(QMouseEvent* event)
 {
     // The right button must leave the selection as it is: the pop-up acts on

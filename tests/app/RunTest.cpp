@@ -131,6 +131,7 @@ private slots:
     void addModeStopsAtUnreadableFile();
     void datePassThenNamePass();
     void selectedRowsFromClicks();
+    void shiftClickBeyondTheView();
     void addModeKeepsTheCenturyOfShortYears();
     void addModeStartsFromTheFilesOwnDate_data();
     void addModeStartsFromTheFilesOwnDate();
@@ -465,6 +466,32 @@ void RunTest::selectedRowsFromClicks()
         QCOMPARE(f.folder.mtime(name), March15th2021);
     for (const char* name : {"f0.txt", "f3.txt", "f5.txt", "f7.txt"})
         QCOMPARE(f.folder.mtime(name), Jan1st2010);
+}
+
+// The anchor scrolled out of sight: a Shift-click still selects every row
+// between it and the click, and only those.
+void RunTest::shiftClickBeyondTheView()
+{
+    WindowFixture f;
+    for (int i = 0; i < 300; ++i)
+        f.folder.makeFile("n" + std::to_string(1000 + i) + ".txt");
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    FileListBox& list = *w.FileListBox1;
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        list.scrollTo(list.model()->index(row, 0));
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+    };
+    click(3, Qt::NoModifier);
+    click(297, Qt::ShiftModifier);
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(list.isSelected(i), i >= 3 && i <= 297);
+    click(150, Qt::ControlModifier);
+    click(10, Qt::ShiftModifier);  // from 150 back up to 10, Ctrl's row the anchor
+    QVERIFY(list.isSelected(10) && list.isSelected(150) && !list.isSelected(2));
 }
 
 void RunTest::namePassIgnoresRowsChangedByIt()
