@@ -379,16 +379,29 @@ std::string slotKey(int slot)
     return "Path" + std::to_string(slot);
 }
 
+// Binds the settings-file object for one load or one save and releases it
+// on every way out, an error included.
+class SettingsFileBinding {
+public:
+    SettingsFileBinding(std::unique_ptr<stampwell::IniFile>& slot, Platform& platform, const std::string& path)
+        : slot_(slot)
+    {
+        slot_ = std::make_unique<stampwell::IniFile>(platform, path);
+    }
+    ~SettingsFileBinding() { slot_.reset(); }
+    SettingsFileBinding(const SettingsFileBinding&) = delete;
+    SettingsFileBinding& operator=(const SettingsFileBinding&) = delete;
+
+private:
+    std::unique_ptr<stampwell::IniFile>& slot_;
+};
+
 }  // namespace
 
 void TForm1::LoadSettings()
 {
     IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
-    IniFile = std::make_unique<stampwell::IniFile>(platform_, IniFileName);
-    struct Release {
-        std::unique_ptr<stampwell::IniFile>& file;
-        ~Release() { file.reset(); }
-    } release{IniFile};
+    const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
     // A place equal to the current one is no move: without a stored place
     // the desktop keeps placing the window.
@@ -420,11 +433,7 @@ void TForm1::LoadSettings()
 void TForm1::SaveSettings()
 {
     IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
-    IniFile = std::make_unique<stampwell::IniFile>(platform_, IniFileName);
-    struct Release {
-        std::unique_ptr<stampwell::IniFile>& file;
-        ~Release() { file.reset(); }
-    } release{IniFile};
+    const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
     IniFile->WriteInteger(MainForm, "Top", y());
     IniFile->WriteInteger(MainForm, "Left", x());
