@@ -35,6 +35,7 @@
 #include "navigation/DirectoryListBox.h"
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
@@ -101,6 +102,14 @@ template <typename Fn>
 auto guarded(Fn fn)
 {
     return [fn](auto&&...) { UiGuard::run(fn); };
+}
+
+// Runs a handler for a navigation widget's notification; an error goes back
+// to whatever changed the drive or folder.
+template <typename Fn>
+auto carried(Fn fn)
+{
+    return [fn](auto&&...) { SlotError::carry(fn); };
 }
 
 }  // namespace
@@ -260,10 +269,11 @@ void TForm1::wireEvents()
 {
     connect(Exit1, &QAction::triggered, this, guarded([this] { Exit1Click(); }));
 
-    FileListBox1->onChange = [this] { FileListBox1Change(); };
-    FileListBox1->onPopup = [this](const QPoint& at) { PopupMenu1->popup(at); };
-    DriveComboBox1->onChange = [this] { DriveComboBox1Change(); };
-    DirectoryListBox1->onChange = [this] { DirectoryListBox1Change(); };
+    connect(FileListBox1, &FileListBox::changed, this, carried([this] { FileListBox1Change(); }));
+    connect(FileListBox1, &FileListBox::popupRequested, this, [this](const QPoint& at) { PopupMenu1->popup(at); });
+    connect(DriveComboBox1, &DriveComboBox::driveChanged, this, carried([this] { DriveComboBox1Change(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::folderChanged, this,
+            carried([this] { DirectoryListBox1Change(); }));
 
     connect(BitBtn_OK, &QPushButton::clicked, this, guarded([this] { BitBtn_OKClick(); }));
     // The user's edits and picks change the path box; the program's own
@@ -323,7 +333,7 @@ void TForm1::FormCreate()
 
 void TForm1::FormActivate()
 {
-    Form1->FileListBox1->update();
+    Form1->FileListBox1->updateList();
 }
 
 void TForm1::Exit1Click()
@@ -680,7 +690,7 @@ void TForm1::ChangeFileAttr_goClick()
         RenameSelected();
     if (RG_FNameChange->itemIndex() == 2)
         RenameAll();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 void TForm1::selectHistoryEntry(int index)
@@ -727,7 +737,7 @@ void TForm1::SetDateandTime1Click()
     RG_FNameChange->setItemIndex(0);
     Files_Selected->setChecked(true);
     ChangeFileAttr_goClick();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 void TForm1::UPPERCASE1Click()
@@ -736,7 +746,7 @@ void TForm1::UPPERCASE1Click()
     RG_FNameChange->setItemIndex(1);
     RG_Caps->setItemIndex(1);
     ChangeFileAttr_goClick();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 void TForm1::lowercase1Click()
@@ -745,7 +755,7 @@ void TForm1::lowercase1Click()
     RG_FNameChange->setItemIndex(1);
     RG_Caps->setItemIndex(0);
     ChangeFileAttr_goClick();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 }  // namespace stampwell

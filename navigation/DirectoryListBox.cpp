@@ -8,6 +8,7 @@
 #include "navigation/FileRows.h"
 #include "navigation/Glyphs.h"
 #include "navigation/ListRowDelegate.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
 #include "platform/SystemPath.h"
@@ -95,8 +96,7 @@ void DirectoryListBox::setFolderPath(const FolderPath& folder)
     rebuild(entries);
     if (fileList_)
         fileList_->showFolder(current_, entries);
-    if (onChange)
-        onChange();
+    SlotError::raiseAfter([this] { emit folderChanged(); });
 }
 
 void DirectoryListBox::setDrive(char letter)

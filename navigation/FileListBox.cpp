@@ -6,6 +6,7 @@
 #include "navigation/FileListModel.h"
 #include "navigation/FileRows.h"
 #include "navigation/ListRowDelegate.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
 #include "platform/SystemPath.h"
@@ -62,7 +63,7 @@ void FileListBox::setSelected(int row, bool selected)
                              selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void FileListBox::update()
+void FileListBox::updateList()
 {
     // Busy from the start: the listing is the long part.
     BusyPointer busy;
@@ -94,15 +95,15 @@ void FileListBox::fill(std::vector<std::string> names)
 void FileListBox::notifyChange()
 {
     lastReported_ = caretIndex();
-    if (onChange)
-        onChange();
+    SlotError::raiseAfter([this] { emit changed(); });
 }
 
 void FileListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
+    // A caret move comes from the toolkit: an error stops here.
     if (!filling_ && (current.isValid() ? current.row() : -1) != lastReported_)
-        notifyChange();
+        UiGuard::run([this] { notifyChange(); });
 }
 
 void FileListBox::showEvent(QShowEvent* event)
@@ -113,7 +114,7 @@ void FileListBox::showEvent(QShowEvent* event)
     // there.
     if (!shownOnce_) {
         shownOnce_ = true;
-        QMetaObject::invokeMethod(this, [this] { UiGuard::run([this] { update(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { UiGuard::run([this] { updateList(); }); }, Qt::QueuedConnection);
     }
 }
 
@@ -132,8 +133,7 @@ void FileListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
-        if (onPopup)
-            onPopup(event->globalPosition().toPoint());
+        emit popupRequested(event->globalPosition().toPoint());
         return;
     }
     QListView::mouseReleaseEvent(event);
