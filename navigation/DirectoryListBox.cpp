@@ -42,10 +42,11 @@ DirectoryListBox::DirectoryListBox(Platform& platform, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     current_ = platform_.currentFolderPath();
     // The list is built when it is made. A folder that cannot be listed
-    // shows its chain alone; the file list's first read reports why.
+    // shows its chain alone and no sub-folders; the error is not raised
+    // here but by the file list's first read, once the window is shown.
     std::vector<FolderEntry> entries;
-    if (current_.drive)
-        platform_.enterAndList(current_, entries);
+    if (current_.drive && platform_.enterAndList(current_, entries) != syserr::Success)
+        entries.clear();
     rebuild(entries);
 }
 

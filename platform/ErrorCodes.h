@@ -29,7 +29,7 @@ constexpr int GenFailure = 31;
 }  // namespace syserr
 
 // The one table from errno to the Windows code that means the same.
-int systemErrorFromErrno(int errnoValue);
+[[nodiscard]] int systemErrorFromErrno(int errnoValue);
 
 // The text of an input/output error with a system error code.
 std::string inOutErrorText(int code);

@@ -356,7 +356,9 @@ int LinuxPlatform::enter(const FolderPath& folder)
     const int rc = enterFolder(folder);
     if (rc == syserr::Success)
         return rc;
-    // The failed attempt leaves the process where it was.
+    // The failed attempt leaves the process where it was. Going back to
+    // the folder held open fails only when its search right was taken
+    // meanwhile; the error that stopped the entry is the one to report.
     if (previous) {
         const bool restored = ::fchdir(previous.get()) == 0;
         static_cast<void>(restored);
@@ -401,6 +403,8 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, std::vector<FolderEntr
     const int rc = listCurrentFolder(out);
     if (rc != syserr::Success) {
         out.clear();
+        // Back where it was, as in enter(): the listing's error is the one
+        // to report.
         if (previous) {
             const bool restored = ::fchdir(previous.get()) == 0;
             static_cast<void>(restored);
