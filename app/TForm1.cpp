@@ -37,6 +37,7 @@
 #include "navigation/FileListBox.h"
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
+#include "platform/SystemPath.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 
@@ -460,11 +461,9 @@ void TForm1::BitBtn_OKClick()
 {
     try {
         const std::string t = pathBoxBytes();
-        std::string drivePart;
-        if (t.size() >= 2 && t[1] == ':')
-            drivePart = t.substr(0, 2);
-        else if (t.size() >= 2 && t[0] == '\\' && t[1] == '\\')
-            drivePart = t.substr(0, 2);
+        // A drive letter and colon, or a share prefix; none for an empty,
+        // relative or rooted text, which goes nowhere.
+        const std::string drivePart = SystemPath::drivePart(t);
         if (drivePart.empty())
             return;
         DriveComboBox1->setDrive(drivePart[0]);

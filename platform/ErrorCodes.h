@@ -34,7 +34,8 @@ constexpr int GenFailure = 31;
 // The text of an input/output error with a system error code.
 std::string inOutErrorText(int code);
 
-// Raised when a folder cannot be made current.
+// Raised when a folder cannot be entered (made current) or listed, with the
+// system error code that says why.
 class InOutError : public std::runtime_error {
 public:
     explicit InOutError(int code);

@@ -554,6 +554,7 @@ void MainWindowTest::pathBoxNavigation_data()
     QTest::newRow("missing folder on another drive") << "E:\\Nope" << "E:\\" << "E:\\";
     QTest::newRow("drive alone") << "E:" << "E:\\" << "E:\\";
     QTest::newRow("network path") << "\\\\server\\share" << "D:\\" << "\\\\server\\share";
+    QTest::newRow("network path with slashes") << "//server/share" << "D:\\" << "//server/share";
 }
 
 void MainWindowTest::pathBoxNavigation()
