@@ -273,8 +273,7 @@ void TForm1::wireEvents()
     connect(FileListBox1, &FileListBox::changed, this, carried([this] { FileListBox1Change(); }));
     connect(FileListBox1, &FileListBox::popupRequested, this, [this](const QPoint& at) { PopupMenu1->popup(at); });
     connect(DriveComboBox1, &DriveComboBox::driveChanged, this, carried([this] { DriveComboBox1Change(); }));
-    connect(DirectoryListBox1, &DirectoryListBox::folderChanged, this,
-            carried([this] { DirectoryListBox1Change(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::folderChanged, this, carried([this] { DirectoryListBox1Change(); }));
 
     connect(BitBtn_OK, &QPushButton::clicked, this, guarded([this] { BitBtn_OKClick(); }));
     // The user's edits and picks change the path box; the program's own

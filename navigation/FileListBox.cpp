@@ -114,7 +114,8 @@ void FileListBox::showEvent(QShowEvent* event)
     // there.
     if (!shownOnce_) {
         shownOnce_ = true;
-        QMetaObject::invokeMethod(this, [this] { UiGuard::run([this] { updateList(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UiGuard::run([this] { updateList(); }); }, Qt::QueuedConnection);
     }
 }
 
