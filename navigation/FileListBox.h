@@ -35,6 +35,10 @@ public:
     // the selection and the folder then stay, and so does the process's
     // current folder.
     void updateList();
+    // Deleted, so that a call meant for the re-read cannot compile into a
+    // mere repaint; repaint through viewport()->update().
+    using QListView::update;
+    void update() = delete;
     // Shows another folder from the entries its change of folder has
     // already read and made current; nothing when it is the list's folder.
     void showFolder(const FolderPath& folder, const std::vector<FolderEntry>& entries);
