@@ -101,7 +101,8 @@ void FileListBox::notifyChange()
 void FileListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
-    // A caret move comes from the toolkit: an error stops here.
+    // A caret move comes from the toolkit, with no caller to take an error
+    // back: it goes to the default handler here.
     if (!filling_ && (current.isValid() ? current.row() : -1) != lastReported_)
         UiGuard::run([this] { notifyChange(); });
 }
