@@ -7,7 +7,9 @@ namespace stampwell {
 
 // How a run records its folder in the path history: a folder already there
 // is selected where it stands; a new one goes on top, and the entry that then
-// stands 22nd goes, so the history settles at 21 entries. Entries are folder
+// stands 22nd goes. A shorter history thus grows to 21 entries and stays
+// there; a longer one, which only a settings file brings (up to 30), keeps
+// its length: its 21st entry makes room for the new one. Entries are folder
 // bytes; they match as the folder's volume compares names: ignoring ASCII
 // case where names are case-insensitive, exactly elsewhere (but for the
 // drive letter).

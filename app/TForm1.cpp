@@ -35,7 +35,9 @@
 #include "navigation/DirectoryListBox.h"
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
+#include "platform/SystemPath.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 
@@ -101,6 +103,14 @@ template <typename Fn>
 auto guarded(Fn fn)
 {
     return [fn](auto&&...) { UiGuard::run(fn); };
+}
+
+// Runs a handler for a navigation widget's notification; an error goes back
+// to whatever changed the drive or folder.
+template <typename Fn>
+auto carried(Fn fn)
+{
+    return [fn](auto&&...) { SlotError::carry(fn); };
 }
 
 }  // namespace
@@ -260,10 +270,10 @@ void TForm1::wireEvents()
 {
     connect(Exit1, &QAction::triggered, this, guarded([this] { Exit1Click(); }));
 
-    FileListBox1->onChange = [this] { FileListBox1Change(); };
-    FileListBox1->onPopup = [this](const QPoint& at) { PopupMenu1->popup(at); };
-    DriveComboBox1->onChange = [this] { DriveComboBox1Change(); };
-    DirectoryListBox1->onChange = [this] { DirectoryListBox1Change(); };
+    connect(FileListBox1, &FileListBox::changed, this, carried([this] { FileListBox1Change(); }));
+    connect(FileListBox1, &FileListBox::popupRequested, this, [this](const QPoint& at) { PopupMenu1->popup(at); });
+    connect(DriveComboBox1, &DriveComboBox::driveChanged, this, carried([this] { DriveComboBox1Change(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::folderChanged, this, carried([this] { DirectoryListBox1Change(); }));
 
     connect(BitBtn_OK, &QPushButton::clicked, this, guarded([this] { BitBtn_OKClick(); }));
     // The user's edits and picks change the path box; the program's own
@@ -323,7 +333,7 @@ void TForm1::FormCreate()
 
 void TForm1::FormActivate()
 {
-    Form1->FileListBox1->update();
+    Form1->FileListBox1->updateList();
 }
 
 void TForm1::Exit1Click()
@@ -379,16 +389,29 @@ std::string slotKey(int slot)
     return "Path" + std::to_string(slot);
 }
 
+// Binds the settings-file object for one load or one save and releases it
+// on every way out, an error included.
+class SettingsFileBinding {
+public:
+    SettingsFileBinding(std::unique_ptr<stampwell::IniFile>& slot, Platform& platform, const std::string& path)
+        : slot_(slot)
+    {
+        slot_ = std::make_unique<stampwell::IniFile>(platform, path);
+    }
+    ~SettingsFileBinding() { slot_.reset(); }
+    SettingsFileBinding(const SettingsFileBinding&) = delete;
+    SettingsFileBinding& operator=(const SettingsFileBinding&) = delete;
+
+private:
+    std::unique_ptr<stampwell::IniFile>& slot_;
+};
+
 }  // namespace
 
 void TForm1::LoadSettings()
 {
     IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
-    IniFile = std::make_unique<stampwell::IniFile>(platform_, IniFileName);
-    struct Release {
-        std::unique_ptr<stampwell::IniFile>& file;
-        ~Release() { file.reset(); }
-    } release{IniFile};
+    const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
     // A place equal to the current one is no move: without a stored place
     // the desktop keeps placing the window.
@@ -420,11 +443,7 @@ void TForm1::LoadSettings()
 void TForm1::SaveSettings()
 {
     IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
-    IniFile = std::make_unique<stampwell::IniFile>(platform_, IniFileName);
-    struct Release {
-        std::unique_ptr<stampwell::IniFile>& file;
-        ~Release() { file.reset(); }
-    } release{IniFile};
+    const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
     IniFile->WriteInteger(MainForm, "Top", y());
     IniFile->WriteInteger(MainForm, "Left", x());
@@ -441,11 +460,9 @@ void TForm1::BitBtn_OKClick()
 {
     try {
         const std::string t = pathBoxBytes();
-        std::string drivePart;
-        if (t.size() >= 2 && t[1] == ':')
-            drivePart = t.substr(0, 2);
-        else if (t.size() >= 2 && t[0] == '\\' && t[1] == '\\')
-            drivePart = t.substr(0, 2);
+        // A drive letter and colon, or a share prefix; none for an empty,
+        // relative or rooted text, which goes nowhere.
+        const std::string drivePart = SystemPath::drivePart(t);
         if (drivePart.empty())
             return;
         DriveComboBox1->setDrive(drivePart[0]);
@@ -693,7 +710,7 @@ void TForm1::ChangeFileAttr_goClick()
         RenameSelected();
     if (RG_FNameChange->itemIndex() == 2)
         RenameAll();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 void TForm1::selectHistoryEntry(int index)
@@ -750,7 +767,7 @@ void TForm1::SetDateandTime1Click()
     RG_FNameChange->setItemIndex(0);
     Files_Selected->setChecked(true);
     ChangeFileAttr_goClick();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 void TForm1::UPPERCASE1Click()
@@ -759,7 +776,7 @@ void TForm1::UPPERCASE1Click()
     RG_FNameChange->setItemIndex(1);
     RG_Caps->setItemIndex(1);
     ChangeFileAttr_goClick();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 void TForm1::lowercase1Click()
@@ -768,7 +785,7 @@ void TForm1::lowercase1Click()
     RG_FNameChange->setItemIndex(1);
     RG_Caps->setItemIndex(0);
     ChangeFileAttr_goClick();
-    FileListBox1->update();
+    FileListBox1->updateList();
 }
 
 }  // namespace stampwell

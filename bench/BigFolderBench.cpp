@@ -337,7 +337,7 @@ void benchSize(long count)
     // A re-list, and the memory at its peak.
     peakBytes.store(liveBytes.load());
     t = processCpu();
-    list.update();
+    list.updateList();
     const double relist = processCpu() - t;
     const long long peak = peakBytes.load() - heapBefore - windowHeap;
     row("re-list (update)", relist, lsCpu(folder), "LC_ALL=C ls -1");

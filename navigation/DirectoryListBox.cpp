@@ -8,6 +8,7 @@
 #include "navigation/FileRows.h"
 #include "navigation/Glyphs.h"
 #include "navigation/ListRowDelegate.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
 #include "platform/SystemPath.h"
@@ -41,10 +42,11 @@ DirectoryListBox::DirectoryListBox(Platform& platform, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     current_ = platform_.currentFolderPath();
     // The list is built when it is made. A folder that cannot be listed
-    // shows its chain alone; the file list's first read reports why.
+    // shows its chain alone and no sub-folders; the error is not raised
+    // here but by the file list's first read, once the window is shown.
     FolderListing listing;
-    if (current_.drive)
-        platform_.enterAndList(current_, listing, Listed::Folders);
+    if (current_.drive && platform_.enterAndList(current_, listing, Listed::Folders) != syserr::Success)
+        listing = FolderListing{};
     rebuild(listing.folders);
 }
 
@@ -95,8 +97,7 @@ void DirectoryListBox::setFolderPath(const FolderPath& folder)
     rebuild(listing.folders);
     if (fileList_)
         fileList_->showFolder(current_, std::move(listing.files));
-    if (onChange)
-        onChange();
+    SlotError::raiseAfter([this] { emit folderChanged(); });
 }
 
 void DirectoryListBox::setDrive(char letter)

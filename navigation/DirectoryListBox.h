@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QListWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,10 @@ class FileListBox;
 // folder it shows. Folders are held by their names' bytes; the system form
 // ("C:\a\b") is only what the window shows.
 class DirectoryListBox : public QListWidget {
+    Q_OBJECT
+
 public:
     DirectoryListBox(Platform& platform, QWidget* parent = nullptr);
-
-    // Raised after every change of folder, once the file list has it.
-    std::function<void()> onChange;
 
     void setFileList(FileListBox* fileList) { fileList_ = fileList; }
     // The current folder in system form; "" when none is known.
@@ -44,6 +42,12 @@ public:
     FolderPath entryFolder(int row) const;
     // Enters row `row`, as a double-click or the Enter key does.
     void enterEntry(int row);
+
+signals:
+    // Raised after every change of folder, once the file list has it. An
+    // error a slot keeps through SlotError::carry leaves the change of
+    // folder, which itself stays done.
+    void folderChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

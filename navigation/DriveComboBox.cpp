@@ -1,6 +1,7 @@
 #include "navigation/DriveComboBox.h"
 
 #include "navigation/Glyphs.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/SystemPath.h"
 
@@ -61,8 +62,7 @@ void DriveComboBox::setDrive(char c)
             }
         }
     }
-    if (onChange)
-        onChange();
+    SlotError::raiseAfter([this] { emit driveChanged(); });
 }
 
 std::string DriveComboBox::entryText(const DriveInfo& d)

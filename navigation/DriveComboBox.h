@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -11,17 +10,21 @@ namespace stampwell {
 // The drive picker: one entry per drive, a to z. Its drive is a letter of
 // its own, kept apart from the highlighted entry, as the handlers expect.
 class DriveComboBox : public QComboBox {
+    Q_OBJECT
+
 public:
     DriveComboBox(Platform& platform, QWidget* parent = nullptr);
-
-    // Raised by every set drive that is not ignored.
-    std::function<void()> onChange;
 
     char drive() const { return drive_; }
     void setDrive(char c);
 
     // The entry text of a drive, as the picker shows it.
     static std::string entryText(const DriveInfo& drive);
+
+signals:
+    // Raised by every set drive that is not ignored. An error a slot keeps
+    // through SlotError::carry is raised again by setDrive.
+    void driveChanged();
 
 private:
     Platform& platform_;

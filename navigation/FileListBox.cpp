@@ -6,6 +6,7 @@
 #include "navigation/FileListModel.h"
 #include "navigation/FileRows.h"
 #include "navigation/ListRowDelegate.h"
+#include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
 #include "platform/SystemPath.h"
@@ -73,7 +74,7 @@ void FileListBox::setSelected(int row, bool selected)
                              selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void FileListBox::update()
+void FileListBox::updateList()
 {
     // Busy from the start: the listing is the long part.
     BusyPointer busy;
@@ -120,15 +121,16 @@ void FileListBox::fill(NameBlock files)
 void FileListBox::notifyChange()
 {
     lastReported_ = caretIndex();
-    if (onChange)
-        onChange();
+    SlotError::raiseAfter([this] { emit changed(); });
 }
 
 void FileListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
+    // A caret move comes from the toolkit, with no caller to take an error
+    // back: it goes to the default handler here.
     if (!filling_ && (current.isValid() ? current.row() : -1) != lastReported_)
-        notifyChange();
+        UiGuard::run([this] { notifyChange(); });
 }
 
 void FileListBox::showEvent(QShowEvent* event)
@@ -139,7 +141,8 @@ void FileListBox::showEvent(QShowEvent* event)
     // there.
     if (!shownOnce_) {
         shownOnce_ = true;
-        QMetaObject::invokeMethod(this, [this] { UiGuard::run([this] { update(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UiGuard::run([this] { updateList(); }); }, Qt::QueuedConnection);
     }
 }
 
@@ -178,8 +181,7 @@ void FileListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
-        if (onPopup)
-            onPopup(event->globalPosition().toPoint());
+        emit popupRequested(event->globalPosition().toPoint());
         return;
     }
     QListView::mouseReleaseEvent(event);

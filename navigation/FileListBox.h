@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QListView>
-#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -14,14 +13,10 @@ class FileListModel;
 // that may stand on an unselected row. Every update makes its folder the
 // process's current folder first, so its bare names resolve against it.
 class FileListBox : public QListView {
+    Q_OBJECT
+
 public:
     FileListBox(Platform& platform, QWidget* parent = nullptr);
-
-    // Change notification: the end of every update, and every caret move to
-    // another row than the last reported one.
-    std::function<void()> onChange;
-    // The right button was released over the list, at this global position.
-    std::function<void(const QPoint&)> onPopup;
 
     // The folder in system form ("C:\a"); "" when it has none.
     std::string folder() const;
@@ -38,15 +33,27 @@ public:
     void setCaretIndex(int row);
     void setSelected(int row, bool selected);
 
-    // Re-reads the folder. Raises InOutError when it cannot be made current
-    // or listed; the rows, the selection and the folder then stay, and so
-    // does the process's current folder. The old rows go once the folder
-    // can be read, so a read that fails midway (an input/output error)
-    // leaves the list empty.
-    void update();
+    // Re-reads the folder (not QWidget::update, which only repaints).
+    // Raises InOutError when it cannot be made current or listed; the rows,
+    // the selection and the folder then stay, and so does the process's
+    // current folder. The old rows go once the folder can be read, so a
+    // read that fails midway (an input/output error) leaves the list empty.
+    void updateList();
+    // Deleted, so that a call meant for the re-read cannot compile into a
+    // mere repaint; repaint through viewport()->update().
+    using QListView::update;
+    void update() = delete;
     // Shows another folder from the entries its change of folder has
     // already read and made current; nothing when it is the list's folder.
     void showFolder(const FolderPath& folder, NameBlock files);
+
+signals:
+    // Change notification: the end of every update, and every caret move to
+    // another row than the last reported one. An error a slot keeps through
+    // SlotError::carry is raised again by whatever caused the change.
+    void changed();
+    // The right button was released over the list, at this global position.
+    void popupRequested(const QPoint& at);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -29,12 +29,13 @@ constexpr int GenFailure = 31;
 }  // namespace syserr
 
 // The one table from errno to the Windows code that means the same.
-int systemErrorFromErrno(int errnoValue);
+[[nodiscard]] int systemErrorFromErrno(int errnoValue);
 
 // The text of an input/output error with a system error code.
 std::string inOutErrorText(int code);
 
-// Raised when a folder cannot be made current.
+// Raised when a folder cannot be entered (made current) or listed, with the
+// system error code that says why.
 class InOutError : public std::runtime_error {
 public:
     explicit InOutError(int code);

@@ -356,7 +356,9 @@ int LinuxPlatform::enter(const FolderPath& folder)
     const int rc = enterFolder(folder);
     if (rc == syserr::Success)
         return rc;
-    // The failed attempt leaves the process where it was.
+    // The failed attempt leaves the process where it was. Going back to
+    // the folder held open fails only when its search right was taken
+    // meanwhile; the error that stopped the entry is the one to report.
     if (previous) {
         const bool restored = ::fchdir(previous.get()) == 0;
         static_cast<void>(restored);
@@ -410,6 +412,8 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
         rc = listCurrentFolder(out, what);
     if (rc != syserr::Success) {
         out = FolderListing{};
+        // Back where it was, as in enter(): the listing's error is the one
+        // to report.
         if (previous) {
             const bool restored = ::fchdir(previous.get()) == 0;
             static_cast<void>(restored);

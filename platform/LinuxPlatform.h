@@ -53,66 +53,66 @@ public:
     LinuxPlatform();
     explicit LinuxPlatform(Config config);
 
-    std::vector<DriveInfo> drives() override;
-    std::string currentFolder() override;
-    int setCurrentFolder(const std::string& path) override;
-    FolderPath currentFolderPath() override;
-    int resolveFolder(const std::string& path, FolderPath& out) override;
-    int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
+    [[nodiscard]] std::vector<DriveInfo> drives() override;
+    [[nodiscard]] std::string currentFolder() override;
+    [[nodiscard]] int setCurrentFolder(const std::string& path) override;
+    [[nodiscard]] FolderPath currentFolderPath() override;
+    [[nodiscard]] int resolveFolder(const std::string& path, FolderPath& out) override;
+    [[nodiscard]] int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
                      const std::function<void()>& readable = {}) override;
-    VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
-    int driveCurrentFolder(char letter, std::string& out) override;
-    int attributes(const std::string& path, std::uint32_t& out) override;
-    VolumeFlags volumeFlags(const std::string& systemPath) override;
-    int listCurrentFolder(FolderListing& out, Listed what) override;
-    int readLastWrite(const std::string& name, FileTime& out) override;
-    int writeLastWrite(const std::string& name, const FileTime& time) override;
-    int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
-    int writeLastWriteIf(const std::string& name, const FileTime& time,
+    [[nodiscard]] VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
+    [[nodiscard]] int driveCurrentFolder(char letter, std::string& out) override;
+    [[nodiscard]] int attributes(const std::string& path, std::uint32_t& out) override;
+    [[nodiscard]] VolumeFlags volumeFlags(const std::string& systemPath) override;
+    [[nodiscard]] int listCurrentFolder(FolderListing& out, Listed what) override;
+    [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
+    [[nodiscard]] int writeLastWrite(const std::string& name, const FileTime& time) override;
+    [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
+    [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
                          const std::function<bool(const FileIdentity&)>& shouldWrite) override;
-    int renameNoReplace(const std::string& oldName, const std::string& newName) override;
-    std::int64_t utcToLocal(std::int64_t utcSeconds) override;
-    std::int64_t localToUtc(std::int64_t localSeconds) override;
-    std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
-    LocaleTimeFormats localeTimeFormats() override;
-    std::string executablePath() override;
-    int readFile(const std::string& path, std::string& out) override;
-    int replaceFile(const std::string& path, const std::string& bytes) override;
+    [[nodiscard]] int renameNoReplace(const std::string& oldName, const std::string& newName) override;
+    [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
+    [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;
+    [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
+    [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
+    [[nodiscard]] std::string executablePath() override;
+    [[nodiscard]] int readFile(const std::string& path, std::string& out) override;
+    [[nodiscard]] int replaceFile(const std::string& path, const std::string& bytes) override;
 
     // The Linux folder a path in system form stands for (absolute, relative
     // to a drive's current folder or to the current folder); "" when it
     // names no drive or is a share path. Looks at the text only.
-    virtual std::string linuxPath(const std::string& systemPath);
+    [[nodiscard]] virtual std::string linuxPath(const std::string& systemPath);
     // The system form of an absolute Linux path: the drive of the deepest
     // mount point that holds it.
-    virtual std::string systemPathOf(const std::string& linuxPath);
+    [[nodiscard]] virtual std::string systemPathOf(const std::string& linuxPath);
     // The Linux path text of a folder, for showing and matching only: it
     // may be longer than the system takes.
-    std::string linuxPathText(const FolderPath& folder) const;
+    [[nodiscard]] std::string linuxPathText(const FolderPath& folder) const;
 
 protected:
     // Makes a folder the process's current folder, walking its names from
     // the drive's mount point; 0 or a system error code. Tests override it
     // for drives that do not answer.
-    virtual int enterFolder(const FolderPath& folder);
+    [[nodiscard]] virtual int enterFolder(const FolderPath& folder);
     // Writes a whole file's new bytes to its open descriptor; 0 or a system
     // error code. Tests override it for a full disk.
-    virtual int writeFileBytes(int fd, const std::string& bytes);
+    [[nodiscard]] virtual int writeFileBytes(int fd, const std::string& bytes);
 
     const MountTable& mountTable() const { return table_; }
 
 private:
-    int resolve(const std::string& path, FolderPath& out) const;
+    [[nodiscard]] int resolve(const std::string& path, FolderPath& out) const;
     const std::vector<std::string>& folderOf(char drive) const;
     // Opens the first `count` folders of a path (O_PATH); the descriptor or
     // -1 with errno set.
-    int openFolder(const FolderPath& folder, std::size_t count) const;
+    [[nodiscard]] int openFolder(const FolderPath& folder, std::size_t count) const;
     // Enters a folder through enterFolder; on failure the process is put
     // back where it was and a missing name is told apart from a missing
     // folder on the way.
-    int enter(const FolderPath& folder);
+    [[nodiscard]] int enter(const FolderPath& folder);
     // For a missing name: 2 when its folder exists, else 3.
-    int notFoundCode(const FolderPath& folder) const;
+    [[nodiscard]] int notFoundCode(const FolderPath& folder) const;
     void takeStoredCase(FolderPath& folder) const;
     void commit(const FolderPath& folder);
 

@@ -1,4 +1,5 @@
 #include "platform/MountTable.h"
+#include "platform/Ascii.h"
 #include "platform/SystemPath.h"
 
 #include <algorithm>
@@ -120,17 +121,6 @@ std::vector<std::string_view> splitFields(std::string_view line)
     return fields;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 bool MountTable::holds(const std::string& folder, const std::string& linuxPath)
@@ -165,8 +155,8 @@ std::string MountTable::decodeHexEscapes(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && text.size() - i >= 4 && text[i + 1] == 'x') {
-            const int hi = hexValue(text[i + 2]);
-            const int lo = hexValue(text[i + 3]);
+            const int hi = ascii::hexValue(text[i + 2]);
+            const int lo = ascii::hexValue(text[i + 3]);
             if (hi >= 0 && lo >= 0) {
                 out += static_cast<char>(hi * 16 + lo);
                 i += 3;

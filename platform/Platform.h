@@ -96,32 +96,34 @@ struct LocaleTimeFormats {
 
 // Every int result below is a Windows system error code: 0 for success,
 // 2 file not found, 3 path not found, 5 access denied, 21 not ready, ...
+// No result may be dropped unseen: a caller that means to ignore one says
+// so (static_cast<void>) and why.
 class Platform {
 public:
     virtual ~Platform() = default;
 
     // Drives present, in letter order. Never blocks on a drive that does
     // not answer.
-    virtual std::vector<DriveInfo> drives() = 0;
+    [[nodiscard]] virtual std::vector<DriveInfo> drives() = 0;
 
     // The process's current folder in system form: "C:\" or "C:\home\me".
-    virtual std::string currentFolder() = 0;
+    [[nodiscard]] virtual std::string currentFolder() = 0;
 
     // Makes a folder current, as SetCurrentDirectory does: "\" and "/" both
     // separate; "D:" and "D:sub" count from drive D's current folder, "sub"
     // and "..\x" from the current folder, "\x" from the current drive's
     // root. Each folder on the way must be enterable. On failure nothing
     // changes. On success that drive's current folder is updated too.
-    virtual int setCurrentFolder(const std::string& path) = 0;
+    [[nodiscard]] virtual int setCurrentFolder(const std::string& path) = 0;
 
     // The process's current folder by its names; drive 0 when the folder
     // the program was started in cannot be told.
-    virtual FolderPath currentFolderPath() = 0;
+    [[nodiscard]] virtual FolderPath currentFolderPath() = 0;
 
     // The folder a path text names, resolved as setCurrentFolder resolves
     // it, without entering it. On a volume whose names ignore case each
     // existing name takes its stored case.
-    virtual int resolveFolder(const std::string& path, FolderPath& out) = 0;
+    [[nodiscard]] virtual int resolveFolder(const std::string& path, FolderPath& out) = 0;
 
     // Makes a folder current and lists it, all or nothing. The folder is
     // entered name by name from its drive's root, so depth and "\" in names
@@ -133,24 +135,24 @@ public:
     // be read, before its entries are: a caller may let go of what it held
     // from an earlier listing, so that the old and the new are not held
     // side by side.
-    virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
+    [[nodiscard]] virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
                              const std::function<void()>& readable = {}) = 0;
 
     // Case behaviour of the volume that holds a folder.
-    virtual VolumeFlags volumeFlagsOf(const FolderPath& folder) = 0;
+    [[nodiscard]] virtual VolumeFlags volumeFlagsOf(const FolderPath& folder) = 0;
 
     // The current folder of a drive ('a' to 'z', either case): its root until
     // it has been entered. 15 (invalid drive) when there is no such drive.
-    virtual int driveCurrentFolder(char letter, std::string& out) = 0;
+    [[nodiscard]] virtual int driveCurrentFolder(char letter, std::string& out) = 0;
 
     // Attributes of a path (absolute, or relative to the current folder).
-    virtual int attributes(const std::string& path, std::uint32_t& out) = 0;
+    [[nodiscard]] virtual int attributes(const std::string& path, std::uint32_t& out) = 0;
 
     // Case behaviour of the volume that holds a folder given in system form.
-    virtual VolumeFlags volumeFlags(const std::string& systemPath) = 0;
+    [[nodiscard]] virtual VolumeFlags volumeFlags(const std::string& systemPath) = 0;
 
     // The current folder's normal files, sub-folders or both, unsorted.
-    virtual int listCurrentFolder(FolderListing& out, Listed what) = 0;
+    [[nodiscard]] virtual int listCurrentFolder(FolderListing& out, Listed what) = 0;
 
     // Bare file names, resolved against the current folder and never split
     // at "\" or "/".
@@ -158,15 +160,15 @@ public:
     // Gives the last-write time of the regular file the name reaches (links
     // followed) where it could be opened for reading; nothing else, and
     // nothing at all for I/O, is opened.
-    virtual int readLastWrite(const std::string& name, FileTime& out) = 0;
+    [[nodiscard]] virtual int readLastWrite(const std::string& name, FileTime& out) = 0;
     // Sets the last-write time only of the regular file the name reaches,
     // where it could be opened for writing; the access time is left as it
     // was. A read-only file is refused (5), even for root. Nothing else, and
     // nothing at all for I/O, is opened.
-    virtual int writeLastWrite(const std::string& name, const FileTime& time) = 0;
+    [[nodiscard]] virtual int writeLastWrite(const std::string& name, const FileTime& time) = 0;
     // readLastWrite, also telling which file was read. This default cannot
     // tell and leaves the identity unknown.
-    virtual int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity)
+    [[nodiscard]] virtual int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity)
     {
         identity = FileIdentity();
         return readLastWrite(name, out);
@@ -175,7 +177,7 @@ public:
     // file about to be written: when it answers false, nothing is written
     // and the result is 0. This default cannot tell and asks with an
     // unknown identity.
-    virtual int writeLastWriteIf(const std::string& name, const FileTime& time,
+    [[nodiscard]] virtual int writeLastWriteIf(const std::string& name, const FileTime& time,
                                  const std::function<bool(const FileIdentity&)>& shouldWrite)
     {
         if (!shouldWrite(FileIdentity()))
@@ -185,34 +187,34 @@ public:
     // Renames within the current folder, never replacing another file. A new
     // name that differs only in case on a case-insensitive volume renames
     // the same file. 80 (file exists) when the new name is taken.
-    virtual int renameNoReplace(const std::string& oldName, const std::string& newName) = 0;
+    [[nodiscard]] virtual int renameNoReplace(const std::string& oldName, const std::string& newName) = 0;
 
     // Local wall-clock seconds (counted as if they were UTC) for a UTC
     // instant, with the offset in force at that instant.
-    virtual std::int64_t utcToLocal(std::int64_t utcSeconds) = 0;
+    [[nodiscard]] virtual std::int64_t utcToLocal(std::int64_t utcSeconds) = 0;
     // The UTC instant for a local wall-clock time, with the offset in force
     // at that moment. A time that repeats takes its first occurrence; a time
     // in a daylight-saving gap is read with the offset before the gap.
-    virtual std::int64_t localToUtc(std::int64_t localSeconds) = 0;
+    [[nodiscard]] virtual std::int64_t localToUtc(std::int64_t localSeconds) = 0;
     // The same, for a local time known to come from an instant with the
     // offset preferredOffset (seconds east of UTC): a time that repeats takes
     // the occurrence with that offset where it is one of the two. A platform
     // without time zones may ignore the preference.
-    virtual std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset)
+    [[nodiscard]] virtual std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset)
     {
         (void)preferredOffset;
         return localToUtc(localSeconds);
     }
 
-    virtual LocaleTimeFormats localeTimeFormats() = 0;
+    [[nodiscard]] virtual LocaleTimeFormats localeTimeFormats() = 0;
 
     // Full path of the running executable in system form, links resolved.
-    virtual std::string executablePath() = 0;
+    [[nodiscard]] virtual std::string executablePath() = 0;
 
     // Whole files by full path in system form (the settings file). A layer
     // that does not provide them refuses with 50 (not supported).
     // The file's bytes; 2 when it does not exist.
-    virtual int readFile(const std::string& path, std::string& out)
+    [[nodiscard]] virtual int readFile(const std::string& path, std::string& out)
     {
         (void)path;
         (void)out;
@@ -221,7 +223,7 @@ public:
     // Replaces the file whole and atomically: afterwards it holds either its
     // old bytes or the new ones, never a part. A file with no write bit is
     // refused (5), even for root.
-    virtual int replaceFile(const std::string& path, const std::string& bytes)
+    [[nodiscard]] virtual int replaceFile(const std::string& path, const std::string& bytes)
     {
         (void)path;
         (void)bytes;

@@ -14,7 +14,7 @@ public:
     using Writer = std::function<int(int fd, const std::string& bytes)>;
 
     // 2 when the file does not exist; 5 when it is no regular file.
-    static int read(const std::string& linuxPath, std::string& out);
+    [[nodiscard]] static int read(const std::string& linuxPath, std::string& out);
 
     // Replaces the file whole: a new file beside it is written, flushed to
     // the disk and renamed over the old one, so a failure or a crash leaves
@@ -22,10 +22,10 @@ public:
     // the old one's permission bits (and owner, where allowed). An existing
     // file with no write bit, or one that is no regular file, is refused (5)
     // even for root. A link is followed and its target replaced.
-    static int replace(const std::string& linuxPath, const std::string& bytes, const Writer& write);
+    [[nodiscard]] static int replace(const std::string& linuxPath, const std::string& bytes, const Writer& write);
 
     // The plain writer: write(2) until every byte is out.
-    static int writeAll(int fd, const std::string& bytes);
+    [[nodiscard]] static int writeAll(int fd, const std::string& bytes);
 };
 
 }  // namespace stampwell

@@ -1,21 +1,12 @@
 #include "settings/IniInteger.h"
 
+#include "platform/Ascii.h"
+
 #include <cstddef>
 
 namespace stampwell {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isBlank(char c)
 {
@@ -45,7 +36,7 @@ std::int32_t IniInteger::parse(std::string_view text, std::int32_t fallback)
         std::uint32_t value = 0;
         int significant = 0;
         for (char c : digits) {
-            const int d = hexDigit(c);
+            const int d = ascii::hexValue(c);
             if (d < 0)
                 return fallback;
             if (significant > 0 || d != 0)

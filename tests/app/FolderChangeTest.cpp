@@ -117,6 +117,7 @@ private slots:
     void failedChangeChangesNothing();
     void startFolderThatCannotBeRead_data();
     void startFolderThatCannotBeRead();
+    void startFolderNotReady();
     void startFolderThatWasRemoved();
     void namesHoldingBackslashes_data();
     void namesHoldingBackslashes();
@@ -253,6 +254,32 @@ void FolderChangeTest::startFolderThatCannotBeRead()
     QVERIFY(std::filesystem::exists(f.folder.file("outside.txt")));
     QVERIFY(std::filesystem::exists(f.folder.file("locked/inside.txt")));
     ::chmod(locked.c_str(), 0755);
+}
+
+void FolderChangeTest::startFolderNotReady()
+{
+    // The folder list is built before the window shows: it lists the chain
+    // alone and leaves the report to the file list's first read.
+    std::string slow;
+    WindowFixture f([&](const TempFolder& d) {
+        slow = d.makeFolder("slow");
+        d.makeFolder("slow/sub");
+        d.makeFile("slow/inside.txt");
+        return slow;
+    });
+    f.platform.notReadyFolders.insert(slow);
+    f.form = std::make_unique<TForm1>(f.platform);
+    TForm1& w = *f.form;
+    QVERIFY(f.errors.empty());
+    QCOMPARE(folderRows(*w.DirectoryListBox1), QStringList({"d:\\", "slow"}));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!f.errors.empty());
+    QTest::qWait(20);
+    for (const std::string& e : f.errors)
+        QCOMPARE(e, std::string("I/O error 21"));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\slow"));
+    QCOMPARE(w.FileListBox1->count(), 0);
 }
 
 void FolderChangeTest::startFolderThatWasRemoved()

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QMessageBox>
 #include <QTest>
@@ -225,18 +226,17 @@ void MainWindowTest::caretMovesReadOnlyOnChange()
     f.folder.makeFile("b.txt");
     f.open();
     TForm1& w = *f.form;
-    int notifications = 0;
-    w.FileListBox1->onChange = [&] { ++notifications; w.FileListBox1Change(); };
-    w.FileListBox1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.FileListBox1->window()) || true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy notifications(w.FileListBox1, &FileListBox::changed);
     QWidget* viewport = w.FileListBox1->viewport();
     const QPoint second = w.FileListBox1->visualRect(w.FileListBox1->model()->index(1, 0)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
-    QCOMPARE(notifications, 1);
+    QCOMPARE(notifications.count(), 1);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
-    QCOMPARE(notifications, 1);  // the focused row again: no new read
+    QCOMPARE(notifications.count(), 1);  // the focused row again: no new read
     QTest::keyClick(w.FileListBox1, Qt::Key_Up);
-    QCOMPARE(notifications, 2);
+    QCOMPARE(notifications.count(), 2);
     QCOMPARE(w.FileListBox1->caretIndex(), 0);
 }
 
@@ -246,10 +246,9 @@ void MainWindowTest::emptyFolderKeepsDateBox()
     f.folder.makeFile(".only-hidden");
     f.folder.makeFolder("only-folder");
     f.open();
-    int notifications = 0;
-    f.form->FileListBox1->onChange = [&] { ++notifications; f.form->FileListBox1Change(); };
-    f.form->FileListBox1->update();
-    QCOMPARE(notifications, 1);
+    QSignalSpy notifications(f.form->FileListBox1, &FileListBox::changed);
+    f.form->FileListBox1->updateList();
+    QCOMPARE(notifications.count(), 1);
     QCOMPARE(f.form->FileListBox1->count(), 0);
     QCOMPARE(f.form->Edit1->text(), QStringLiteral("Edit1"));
     QVERIFY(f.errors.empty());
@@ -265,17 +264,18 @@ void MainWindowTest::rightClickKeepsSelection()
     list.show();
     list.setSelected(0, true);
     list.setSelected(2, true);
-    QPoint poppedAt;
-    int popups = 0;
-    list.onPopup = [&](const QPoint& at) { ++popups; poppedAt = at; };
+    QSignalSpy popups(&list, &FileListBox::popupRequested);
     const QPoint middle = list.visualRect(list.model()->index(1, 0)).center();
     QTest::mousePress(list.viewport(), Qt::RightButton, {}, middle);
-    QCOMPARE(popups, 0);  // opens on release
+    QCOMPARE(popups.count(), 0);  // opens on release
     QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, middle);
-    QCOMPARE(popups, 1);
+    QCOMPARE(popups.count(), 1);
+    QCOMPARE(popups.at(0).at(0).toPoint(), list.viewport()->mapToGlobal(middle));
     QVERIFY(list.isSelected(0));
     QVERIFY(!list.isSelected(1));
     QVERIFY(list.isSelected(2));
+    QVERIFY(f.form->PopupMenu1->isVisible());
+    f.form->PopupMenu1->close();
 }
 
 void MainWindowTest::folderListEntersFolders()
@@ -292,10 +292,8 @@ void MainWindowTest::folderListEntersFolders()
     QCOMPARE(dirs.item(1)->text(), QStringLiteral("Sub"));
 
     std::string fileListFolderAtChange;
-    dirs.onChange = [&] {
-        fileListFolderAtChange = w.FileListBox1->folder();
-        w.DirectoryListBox1Change();
-    };
+    QObject::connect(&dirs, &DirectoryListBox::folderChanged,
+                     [&] { fileListFolderAtChange = w.FileListBox1->folder(); });
     dirs.show();
     const QPoint sub = dirs.visualItemRect(dirs.item(1)).center();
     QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, sub);
@@ -514,9 +512,8 @@ void MainWindowTest::drivePickMovesTheFolderList()
     f.open();
     TForm1& w = *f.form;
     const int e = w.DriveComboBox1->findText(QStringLiteral("e:"), Qt::MatchStartsWith);
-    QVERIFY(e >= 0);
-    w.DriveComboBox1->setCurrentIndex(e);
-    emit w.DriveComboBox1->activated(e);  // as a pick by the user
+    QCOMPARE(e, w.DriveComboBox1->currentIndex() + 1);
+    QTest::keyClick(w.DriveComboBox1, Qt::Key_Down);  // the user's pick of e:
     QVERIFY(f.errors.empty());
     QCOMPARE(w.DriveComboBox1->drive(), 'e');
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("E:\\"));
@@ -533,8 +530,8 @@ void MainWindowTest::drivePickThatFailsIsReported()
     TForm1& w = *f.form;
     w.DirectoryListBox1Change();
     const int e = w.DriveComboBox1->findText(QStringLiteral("e:"), Qt::MatchStartsWith);
-    w.DriveComboBox1->setCurrentIndex(e);
-    emit w.DriveComboBox1->activated(e);
+    QCOMPARE(e, w.DriveComboBox1->currentIndex() + 1);
+    QTest::keyClick(w.DriveComboBox1, Qt::Key_Down);
     QCOMPARE(f.errors, std::vector<std::string>{"I/O error 21"});
     QCOMPARE(w.DriveComboBox1->currentIndex(), e);  // keeps showing the picked drive
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
@@ -557,6 +554,7 @@ void MainWindowTest::pathBoxNavigation_data()
     QTest::newRow("missing folder on another drive") << "E:\\Nope" << "E:\\" << "E:\\";
     QTest::newRow("drive alone") << "E:" << "E:\\" << "E:\\";
     QTest::newRow("network path") << "\\\\server\\share" << "D:\\" << "\\\\server\\share";
+    QTest::newRow("network path with slashes") << "//server/share" << "D:\\" << "//server/share";
 }
 
 void MainWindowTest::pathBoxNavigation()

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QDateTime>
 #include <QTimeZone>
@@ -536,11 +537,10 @@ void RunTest::setDateAndTimeShortcut()
     w.RG_FNameChange->setItemIndex(2);
     w.RG_Caps->setItemIndex(1);
     w.FileListBox1->setSelected(1, true);
-    int updates = 0;
-    w.FileListBox1->onChange = [&] { ++updates; w.FileListBox1Change(); };
+    QSignalSpy updates(w.FileListBox1, &FileListBox::changed);
     setAbsoluteDate(w, QDate(2021, 3, 15), 0, 0, 0);
     w.SetDateandTime1Click();
-    QCOMPARE(updates, 2);  // the run's update and the shortcut's own
+    QCOMPARE(updates.count(), 2);  // the run's update and the shortcut's own
     QCOMPARE(w.RG_FNameChange->itemIndex(), 0);
     QVERIFY(w.Files_Selected->isChecked());
     QCOMPARE(w.RG_Caps->itemIndex(), 1);  // left as it was

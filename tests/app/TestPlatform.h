@@ -25,7 +25,7 @@ public:
     std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
     std::function<void()> onList;             // called as each listing starts
 
-    int listCurrentFolder(FolderListing& out, Listed what) override;
+    [[nodiscard]] int listCurrentFolder(FolderListing& out, Listed what) override;
 
     // Linux folder the program runs from, where its settings file lives;
     // empty: the test program's own folder.
@@ -34,14 +34,14 @@ public:
     // half their bytes out and then find the disk full.
     std::optional<int> fullAfterWrites;
 
-    int readLastWrite(const std::string& name, FileTime& out) override;
-    int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
-    LocaleTimeFormats localeTimeFormats() override;
-    std::string executablePath() override;
+    [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
+    [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
+    [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
+    [[nodiscard]] std::string executablePath() override;
 
 protected:
-    int enterFolder(const FolderPath& folder) override;
-    int writeFileBytes(int fd, const std::string& bytes) override;
+    [[nodiscard]] int enterFolder(const FolderPath& folder) override;
+    [[nodiscard]] int writeFileBytes(int fd, const std::string& bytes) override;
 
 private:
     static Config configFor(const std::string& driveD, const std::string& driveE, const std::string& start);

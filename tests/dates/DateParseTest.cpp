@@ -17,31 +17,25 @@ TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return encodeDate(y, mo, d) + encodeTime(h, mi, s, 0);
 }
 
-RegionalSettings make(const char* format, char dateSep, char timeSep = ':', bool twelve = true,
-                      bool first = false, bool leadingZero = false, const char* am = "am",
-                      const char* pm = "pm")
-{
-    RegionalSettings s;
-    s.shortDateFormat = format;
-    s.dateSeparator = dateSep;
-    s.timeSeparator = timeSep;
-    s.twelveHourClock = twelve;
-    s.designatorFirst = first;
-    s.hourLeadingZero = leadingZero;
-    s.amDesignator = am;
-    s.pmDesignator = pm;
-    return s;
-}
-
-const RegionalSettings mdy = make("m/d/yy", '/');
-const RegionalSettings dmy = make("dd/mm/yyyy", '.', ':', false, false, true);
-const RegionalSettings ymd = make("yyyy/mm/dd", '-', ':', false, false, true);
-const RegionalSettings german12 = make("dd/mm/yy", '.', '.', true, true, false, "vorm.", "nachm.");
-const RegionalSettings eraFirst = make("ee/mm/dd", '/');
-const RegionalSettings yearDayMonth = make("yyyy/dd/mm", '.');  // ce_RU
-const RegionalSettings monthYearDay = make("mm/yyyy/dd", '-');
-const RegionalSettings japanese = make("yyyy/mm/dd", '/', ':', true, true, true,
-                                       "\xE5\x8D\x88\xE5\x89\x8D", "\xE5\x8D\x88\xE5\xBE\x8C");
+const RegionalSettings mdy{.shortDateFormat = "m/d/yy"};
+const RegionalSettings dmy{
+    .shortDateFormat = "dd/mm/yyyy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
+const RegionalSettings ymd{
+    .shortDateFormat = "yyyy/mm/dd", .dateSeparator = '-', .hourLeadingZero = true, .twelveHourClock = false};
+const RegionalSettings german12{.shortDateFormat = "dd/mm/yy",
+                                .dateSeparator = '.',
+                                .timeSeparator = '.',
+                                .designatorFirst = true,
+                                .amDesignator = "vorm.",
+                                .pmDesignator = "nachm."};
+const RegionalSettings eraFirst{.shortDateFormat = "ee/mm/dd"};
+const RegionalSettings yearDayMonth{.shortDateFormat = "yyyy/dd/mm", .dateSeparator = '.'};  // ce_RU
+const RegionalSettings monthYearDay{.shortDateFormat = "mm/yyyy/dd", .dateSeparator = '-'};
+const RegionalSettings japanese{.shortDateFormat = "yyyy/mm/dd",
+                                .hourLeadingZero = true,
+                                .designatorFirst = true,
+                                .amDesignator = "\xE5\x8D\x88\xE5\x89\x8D",
+                                .pmDesignator = "\xE5\x8D\x88\xE5\xBE\x8C"};
 
 constexpr int Year = 2024;
 
@@ -141,7 +135,8 @@ TEST(DateParseTest, TheErrorQuotesTheWholeText)
 
 TEST(DateParseTest, TheReferenceYearCompletesShortAndMissingYears)
 {
-    const RegionalSettings dmyShort = make("dd/mm/yy", '.', ':', false, false, true);
+    const RegionalSettings dmyShort{
+        .shortDateFormat = "dd/mm/yy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
     EXPECT_EQ(DateParse::parse("15.07.85 10:00:00", dmyShort, 2024), at(2085, 7, 15, 10));
     EXPECT_EQ(DateParse::parse("15.07.85 10:00:00", dmyShort, 1985), at(1985, 7, 15, 10));
     EXPECT_EQ(DateParse::parse("15.07.05", dmyShort, 1985), at(1905, 7, 15));
@@ -154,15 +149,26 @@ TEST(DateParseTest, TheReferenceYearCompletesShortAndMissingYears)
 TEST(DateParseTest, ReadsBackEveryTextItWrites)
 {
     const RegionalSettings forms[] = {
-        RegionalSettings{},                                                      // m/d/yy
-        make("mm/dd/yyyy", '/', ':', true, false, true, "AM", "PM"),             // en_US
-        dmy,                                                                     // de_DE
-        make("dd/mm/yy", '/', ':', false, false, true),                          // en_GB
-        ymd,                                                                     // ISO
-        make("d/m/yy", '.', '.', false, false, false),                           // dotted clock
+        RegionalSettings{},  // m/d/yy
+        RegionalSettings{.shortDateFormat = "mm/dd/yyyy",
+                         .hourLeadingZero = true,
+                         .amDesignator = "AM",
+                         .pmDesignator = "PM"},  // en_US
+        dmy,  // de_DE
+        RegionalSettings{.shortDateFormat = "dd/mm/yy", .hourLeadingZero = true, .twelveHourClock = false},  // en_GB
+        ymd,  // ISO
+        RegionalSettings{.shortDateFormat = "d/m/yy",
+                         .dateSeparator = '.',
+                         .timeSeparator = '.',
+                         .twelveHourClock = false},  // dotted clock
         german12,
         japanese,
-        make("yy/mm/dd", '-', ':', true, true, true, "AM", "PM"),
+        RegionalSettings{.shortDateFormat = "yy/mm/dd",
+                         .dateSeparator = '-',
+                         .hourLeadingZero = true,
+                         .designatorFirst = true,
+                         .amDesignator = "AM",
+                         .pmDesignator = "PM"},
     };
     std::uint32_t state = 20240229u;
     auto next = [&state](std::uint32_t range) {

@@ -14,25 +14,21 @@ TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 
 RegionalSettings german(bool leadingZero = true)
 {
-    RegionalSettings s;
-    s.shortDateFormat = "dd/MM/yyyy";
-    s.dateSeparator = '.';
-    s.timeSeparator = ':';
-    s.hourLeadingZero = leadingZero;
-    s.twelveHourClock = false;
-    return s;
+    return {.shortDateFormat = "dd/MM/yyyy",
+            .dateSeparator = '.',
+            .timeSeparator = ':',
+            .hourLeadingZero = leadingZero,
+            .twelveHourClock = false};
 }
 
 RegionalSettings designatorBefore()
 {
-    RegionalSettings s;
-    s.shortDateFormat = "yyyy/mm/dd";
-    s.dateSeparator = '-';
-    s.hourLeadingZero = true;
-    s.designatorFirst = true;
-    s.amDesignator = "AM";
-    s.pmDesignator = "PM";
-    return s;
+    return {.shortDateFormat = "yyyy/mm/dd",
+            .dateSeparator = '-',
+            .hourLeadingZero = true,
+            .designatorFirst = true,
+            .amDesignator = "AM",
+            .pmDesignator = "PM"};
 }
 
 struct TextCase {

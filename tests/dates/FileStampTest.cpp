@@ -34,19 +34,12 @@ TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 
 RegionalSettings german()
 {
-    RegionalSettings s;
-    s.shortDateFormat = "dd/MM/yyyy";
-    s.dateSeparator = '.';
-    s.hourLeadingZero = true;
-    s.twelveHourClock = false;
-    return s;
+    return {.shortDateFormat = "dd/MM/yyyy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
 }
 
 RegionalSettings germanShortYear()
 {
-    RegionalSettings s = german();
-    s.shortDateFormat = "dd/mm/yy";
-    return s;
+    return {.shortDateFormat = "dd/mm/yy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
 }
 
 class RefusingWrites : public SystemTimesPlatform {

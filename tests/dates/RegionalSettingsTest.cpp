@@ -22,21 +22,6 @@ LocaleTimeFormats locale(const char* d, const char* t, const char* tAmPm, const 
     return f;
 }
 
-RegionalSettings settings(const char* format, char dateSep, char timeSep, bool leadingZero,
-                          bool twelve, bool first, const char* am, const char* pm)
-{
-    RegionalSettings s;
-    s.shortDateFormat = format;
-    s.dateSeparator = dateSep;
-    s.timeSeparator = timeSep;
-    s.hourLeadingZero = leadingZero;
-    s.twelveHourClock = twelve;
-    s.designatorFirst = first;
-    s.amDesignator = am;
-    s.pmDesignator = pm;
-    return s;
-}
-
 struct MappingCase {
     const char* name;
     LocaleTimeFormats formats;
@@ -71,85 +56,156 @@ LocaleTimeFormats cLocale()
     return f;
 }
 
-const RegionalSettings defaults = settings("m/d/yy", '/', ':', false, true, false, "am", "pm");
+const RegionalSettings defaults{};
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, RegionalSettingsMapping,
     ::testing::Values(
         MappingCase{"C", cLocale(), defaults},
-        MappingCase{"en_US", locale("%m/%d/%Y", "%r", "%I:%M:%S %p", "AM", "PM"),
-                    settings("mm/dd/yyyy", '/', ':', true, true, false, "AM", "PM")},
+        MappingCase{
+            "en_US", locale("%m/%d/%Y", "%r", "%I:%M:%S %p", "AM", "PM"),
+            RegionalSettings{
+                .shortDateFormat = "mm/dd/yyyy", .hourLeadingZero = true, .amDesignator = "AM", .pmDesignator = "PM"}},
         MappingCase{"de_DE", locale("%d.%m.%Y", "%T", "", "", ""),
-                    settings("dd/mm/yyyy", '.', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yyyy",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"en_GB", locale("%d/%m/%y", "%T", "%l:%M:%S %P %Z", "am", "pm"),
-                    settings("dd/mm/yy", '/', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yy", .hourLeadingZero = true, .twelveHourClock = false}},
         // Multi-byte marks between the fields: the locale's order with "/"
         // between; the clock maps (its separator is multi-byte too, so ':'
         // stays).
         MappingCase{"ja_JP",
-                    locale("%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5",
-                           "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
+                    locale("%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
                            "%p%I\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92", "\xE5\x8D\x88\xE5\x89\x8D",
                            "\xE5\x8D\x88\xE5\xBE\x8C"),
-                    settings("yyyy/mm/dd", '/', ':', true, false, false, "\xE5\x8D\x88\xE5\x89\x8D",
-                             "\xE5\x8D\x88\xE5\xBE\x8C")},
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false,
+                                     .amDesignator = "\xE5\x8D\x88\xE5\x89\x8D",
+                                     .pmDesignator = "\xE5\x8D\x88\xE5\xBE\x8C"}},
         MappingCase{"ISO", locale("%Y-%m-%d", "%H:%M:%S", "", "", ""),
-                    settings("yyyy/mm/dd", '-', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .dateSeparator = '-',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"%F and %R", locale("%F", "%R", "", "", ""),
-                    settings("yyyy/mm/dd", '-', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .dateSeparator = '-',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"%D", locale("%D", "%I:%M:%S %p", "", "a.m.", "p.m."),
-                    settings("mm/dd/yy", '/', ':', true, true, false, "a.m.", "p.m.")},
-        MappingCase{"day without padding, dotted clock", locale("%e.%m.%Y", "%k.%M.%S", "", "", ""),
-                    settings("d/mm/yyyy", '.', '.', false, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "mm/dd/yy",
+                                     .hourLeadingZero = true,
+                                     .amDesignator = "a.m.",
+                                     .pmDesignator = "p.m."}},
+        MappingCase{
+            "day without padding, dotted clock", locale("%e.%m.%Y", "%k.%M.%S", "", "", ""),
+            RegionalSettings{
+                .shortDateFormat = "d/mm/yyyy", .dateSeparator = '.', .timeSeparator = '.', .twelveHourClock = false}},
         MappingCase{"designator first", locale("%Y/%m/%d", "%p %I:%M:%S", "", "AM", "PM"),
-                    settings("yyyy/mm/dd", '/', ':', true, true, true, "AM", "PM")},
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .hourLeadingZero = true,
+                                     .designatorFirst = true,
+                                     .amDesignator = "AM",
+                                     .pmDesignator = "PM"}},
         MappingCase{"%l hour", locale("%d-%b-%Y", "%l:%M:%S %p", "", "am", "pm"),
-                    settings("dd/mm/yyyy", '-', ':', false, true, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yyyy", .dateSeparator = '-'}},
         MappingCase{"%r with its own form", locale("%d.%m.%y", "%r", "%p %l.%M.%S", "vorm.", "nachm."),
-                    settings("dd/mm/yy", '.', '.', false, true, true, "vorm.", "nachm.")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yy",
+                                     .dateSeparator = '.',
+                                     .timeSeparator = '.',
+                                     .designatorFirst = true,
+                                     .amDesignator = "vorm.",
+                                     .pmDesignator = "nachm."}},
         // Two separators: the first one.
         MappingCase{"mixed separators", locale("%d.%m/%Y", "%H:%M", "", "", ""),
-                    settings("dd/mm/yyyy", '.', ':', true, false, false, "am", "pm")},
-        MappingCase{"fo_FO", locale("%d/%m-%Y", "%T", "", "", ""),
-                    settings("dd/mm/yyyy", '/', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yyyy",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
+        MappingCase{
+            "fo_FO", locale("%d/%m-%Y", "%T", "", "", ""),
+            RegionalSettings{.shortDateFormat = "dd/mm/yyyy", .hourLeadingZero = true, .twelveHourClock = false}},
         // Weekdays and literals around the fields are left out.
         MappingCase{"extra field", locale("%a %d.%m.%Y", "%H:%M:%S", "", "", ""),
-                    settings("dd/mm/yyyy", '.', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yyyy",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"trailing literal", locale("%Y. %m. %d.", "%H:%M:%S", "", "", ""),
-                    settings("yyyy/mm/dd", '.', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         // No day: nothing to map.
         MappingCase{"year twice", locale("%Y.%m.%y", "%H:%M:%S", "", "", ""),
-                    settings("m/d/yy", '/', ':', true, false, false, "am", "pm")},
-        MappingCase{"blank separator", locale("%d %m %Y", "%H:%M:%S", "", "", ""),
-                    settings("dd/mm/yyyy", '/', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "m/d/yy", .hourLeadingZero = true, .twelveHourClock = false}},
+        MappingCase{
+            "blank separator", locale("%d %m %Y", "%H:%M:%S", "", "", ""),
+            RegionalSettings{.shortDateFormat = "dd/mm/yyyy", .hourLeadingZero = true, .twelveHourClock = false}},
         // Real locales' D_FMT and T_FMT (glibc 2.36).
         MappingCase{"nb_NO", locale("%d. %b %Y", "kl. %H.%M %z", "", "", ""),
-                    settings("dd/mm/yyyy", '.', '.', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yyyy",
+                                     .dateSeparator = '.',
+                                     .timeSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"ce_RU", locale("%Y.%d.%m", "%T", "", "", ""),
-                    settings("yyyy/dd/mm", '.', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yyyy/dd/mm",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"lv_LV", locale("%Y.%m.%d.", "%T", "", "", ""),
-                    settings("yyyy/mm/dd", '.', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"fr_CH", locale("%d. %m. %y", "%T", "", "", ""),
-                    settings("dd/mm/yy", '.', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yy",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false}},
         MappingCase{"is_IS", locale("%a %e.%b %Y", "%T", "", "fh", "eh"),
-                    settings("d/m/yyyy", '.', ':', true, false, false, "fh", "eh")},
+                    RegionalSettings{.shortDateFormat = "d/m/yyyy",
+                                     .dateSeparator = '.',
+                                     .hourLeadingZero = true,
+                                     .twelveHourClock = false,
+                                     .amDesignator = "fh",
+                                     .pmDesignator = "eh"}},
         MappingCase{"ar_EG", locale("%d %b, %Y", "%Z %I:%M:%S %p", "%Z %I:%M:%S %p", "\xD8\xB5", "\xD9\x85"),
-                    settings("dd/mm/yyyy", '/', ':', true, true, false, "\xD8\xB5", "\xD9\x85")},
-        MappingCase{"en_PH", locale("%A, %d %B, %Y", "%I:%M:%S %p %Z", "", "AM", "PM"),
-                    settings("dd/mm/yyyy", '/', ':', true, true, false, "AM", "PM")},
-        MappingCase{"zh_HK", locale("%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5 %A", "%p %I\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92 %Z",
-                                    "%p %I:%M:%S", "\xE4\xB8\x8A\xE5\x8D\x88", "\xE4\xB8\x8B\xE5\x8D\x88"),
-                    settings("yyyy/mm/dd", '/', ':', true, true, true, "\xE4\xB8\x8A\xE5\x8D\x88", "\xE4\xB8\x8B\xE5\x8D\x88")},
-        MappingCase{"ko_KR", locale("%Y\xEB\x85\x84 %m\xEC\x9B\x94 %d\xEC\x9D\xBC", "%H:%M:%S", "", "", ""),
-                    settings("yyyy/mm/dd", '/', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "dd/mm/yyyy",
+                                     .hourLeadingZero = true,
+                                     .amDesignator = "\xD8\xB5",
+                                     .pmDesignator = "\xD9\x85"}},
+        MappingCase{
+            "en_PH", locale("%A, %d %B, %Y", "%I:%M:%S %p %Z", "", "AM", "PM"),
+            RegionalSettings{
+                .shortDateFormat = "dd/mm/yyyy", .hourLeadingZero = true, .amDesignator = "AM", .pmDesignator = "PM"}},
+        MappingCase{"zh_HK",
+                    locale("%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5 %A",
+                           "%p %I\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92 %Z", "%p %I:%M:%S",
+                           "\xE4\xB8\x8A\xE5\x8D\x88", "\xE4\xB8\x8B\xE5\x8D\x88"),
+                    RegionalSettings{.shortDateFormat = "yyyy/mm/dd",
+                                     .hourLeadingZero = true,
+                                     .designatorFirst = true,
+                                     .amDesignator = "\xE4\xB8\x8A\xE5\x8D\x88",
+                                     .pmDesignator = "\xE4\xB8\x8B\xE5\x8D\x88"}},
+        MappingCase{
+            "ko_KR", locale("%Y\xEB\x85\x84 %m\xEC\x9B\x94 %d\xEC\x9D\xBC", "%H:%M:%S", "", "", ""),
+            RegionalSettings{.shortDateFormat = "yyyy/mm/dd", .hourLeadingZero = true, .twelveHourClock = false}},
         MappingCase{"ne_NP", locale("%y/%-m/%-d", "%H:%M:%S", "", "", ""),
-                    settings("yy/m/d", '/', ':', true, false, false, "am", "pm")},
-        MappingCase{"my_MM", locale("%OC%Oy %b %Od %A", "%OH:%OM:%OS %p", "", "AM", "PM"),
-                    settings("yyyy/mm/dd", '/', ':', true, true, false, "AM", "PM")},
-        MappingCase{"eu_ES", locale("%a, %Y.eko %bren %da", "%T", "", "", ""),
-                    settings("yyyy/mm/dd", '/', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yy/m/d", .hourLeadingZero = true, .twelveHourClock = false}},
+        MappingCase{
+            "my_MM", locale("%OC%Oy %b %Od %A", "%OH:%OM:%OS %p", "", "AM", "PM"),
+            RegionalSettings{
+                .shortDateFormat = "yyyy/mm/dd", .hourLeadingZero = true, .amDesignator = "AM", .pmDesignator = "PM"}},
+        MappingCase{
+            "eu_ES", locale("%a, %Y.eko %bren %da", "%T", "", "", ""),
+            RegionalSettings{.shortDateFormat = "yyyy/mm/dd", .hourLeadingZero = true, .twelveHourClock = false}},
         MappingCase{"ps_AF", locale("\xD8\xAF %Y \xD8\xAF %B %e", "%H:%M:%S", "", "", ""),
-                    settings("yyyy/m/d", '/', ':', true, false, false, "am", "pm")},
+                    RegionalSettings{.shortDateFormat = "yyyy/m/d", .hourLeadingZero = true, .twelveHourClock = false}},
         MappingCase{"nothing readable", locale("", "", "", "", ""), defaults}),
     [](const ::testing::TestParamInfo<MappingCase>& info) {
         std::string name;

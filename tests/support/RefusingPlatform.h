@@ -9,25 +9,25 @@ namespace stampwell::test {
 // from it and override only what they really provide.
 class RefusingPlatform : public Platform {
 public:
-    std::vector<DriveInfo> drives() override;
-    std::string currentFolder() override;
-    int setCurrentFolder(const std::string& path) override;
-    FolderPath currentFolderPath() override;
-    int resolveFolder(const std::string& path, FolderPath& out) override;
-    int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
+    [[nodiscard]] std::vector<DriveInfo> drives() override;
+    [[nodiscard]] std::string currentFolder() override;
+    [[nodiscard]] int setCurrentFolder(const std::string& path) override;
+    [[nodiscard]] FolderPath currentFolderPath() override;
+    [[nodiscard]] int resolveFolder(const std::string& path, FolderPath& out) override;
+    [[nodiscard]] int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
                      const std::function<void()>& readable = {}) override;
-    VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
-    int driveCurrentFolder(char letter, std::string& out) override;
-    int attributes(const std::string& path, std::uint32_t& out) override;
-    VolumeFlags volumeFlags(const std::string& systemPath) override;
-    int listCurrentFolder(FolderListing& out, Listed what) override;
-    int readLastWrite(const std::string& name, FileTime& out) override;
-    int writeLastWrite(const std::string& name, const FileTime& time) override;
-    int renameNoReplace(const std::string& oldName, const std::string& newName) override;
-    std::int64_t utcToLocal(std::int64_t utcSeconds) override;
-    std::int64_t localToUtc(std::int64_t localSeconds) override;
-    LocaleTimeFormats localeTimeFormats() override;
-    std::string executablePath() override;
+    [[nodiscard]] VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
+    [[nodiscard]] int driveCurrentFolder(char letter, std::string& out) override;
+    [[nodiscard]] int attributes(const std::string& path, std::uint32_t& out) override;
+    [[nodiscard]] VolumeFlags volumeFlags(const std::string& systemPath) override;
+    [[nodiscard]] int listCurrentFolder(FolderListing& out, Listed what) override;
+    [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
+    [[nodiscard]] int writeLastWrite(const std::string& name, const FileTime& time) override;
+    [[nodiscard]] int renameNoReplace(const std::string& oldName, const std::string& newName) override;
+    [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
+    [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;
+    [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
+    [[nodiscard]] std::string executablePath() override;
 };
 
 }  // namespace stampwell::test
