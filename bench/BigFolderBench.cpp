@@ -41,6 +41,8 @@
 #include "navigation/UiGuard.h"
 #include "platform/LinuxPlatform.h"
 
+#include "BenchSupport.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -152,25 +154,12 @@ using namespace stampwell;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "bench_big_folder: %s: %s\n", what.c_str(), std::strerror(errno));
-    std::exit(1);
-}
-
-double processCpu()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // CPU of `LC_ALL=C ls -1 folder`, output to /dev/null.
 double lsCpu(const std::string& folder)
 {
     const pid_t pid = ::fork();
     if (pid < 0)
-        fail("fork");
+        bench::fail("fork");
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
@@ -181,7 +170,7 @@ double lsCpu(const std::string& folder)
     int status = 0;
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail("ls");
+        bench::fail("ls");
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -201,7 +190,7 @@ void makeFiles(const std::string& folder, long count)
     for (long i = 0; i < count; ++i) {
         const int fd = ::openat(dir, fileName(i, false).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd < 0)
-            fail("create");
+            bench::fail("create");
         ::close(fd);
     }
     ::close(dir);
@@ -279,16 +268,13 @@ long long windowHeap = 0;
 // heap is the window's own, taken off the bytes per row.
 void warmUp()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-empty-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        fail("mkdtemp");
+    const std::string folder = bench::makeTempFolder("stampwell-empty-");
     for (int round = 0; round < 2; ++round) {
         const long long before = liveBytes.load();
         LinuxPlatform::Config config;
         config.startFolder = folder;
         LinuxPlatform platform(config);
-        const double t = processCpu();
+        const double t = bench::processCpuSeconds();
         auto form = std::make_unique<TForm1>(platform);
         form->show();
         form->activateWindow();
@@ -296,7 +282,7 @@ void warmUp()
         if (round == 1) {
             windowHeap = liveBytes.load() - before;
             std::printf("window over an empty folder: open %.3f s, heap %lld B (taken off the bytes per row)\n",
-                        processCpu() - t, windowHeap);
+                        bench::processCpuSeconds() - t, windowHeap);
         }
     }
     (void)::chdir("/");
@@ -305,10 +291,7 @@ void warmUp()
 
 void benchSize(long count)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-big-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        fail("mkdtemp");
+    const std::string folder = bench::makeTempFolder("stampwell-big-");
     makeFiles(folder, count);
     std::printf("%ld files of 17 bytes' names in %s\n", count, folder.c_str());
     lsCpu(folder);  // the same warm caches for both sides
@@ -320,12 +303,12 @@ void benchSize(long count)
 
     // The open: the window is made, shown and activated; the folder list,
     // the file list's first read and FormActivate's update all run.
-    double t = processCpu();
+    double t = bench::processCpuSeconds();
     auto form = std::make_unique<TForm1>(*platform);
     form->show();
     form->activateWindow();
     settle();
-    const double open = processCpu() - t;
+    const double open = bench::processCpuSeconds() - t;
     FileListBox& list = *form->FileListBox1;
     if (list.count() != count) {
         std::fprintf(stderr, "bench_big_folder: the list shows %d rows, not %ld\n", list.count(), count);
@@ -336,9 +319,9 @@ void benchSize(long count)
 
     // A re-list, and the memory at its peak.
     peakBytes.store(liveBytes.load());
-    t = processCpu();
+    t = bench::processCpuSeconds();
     list.updateList();
-    const double relist = processCpu() - t;
+    const double relist = bench::processCpuSeconds() - t;
     const long long peak = peakBytes.load() - heapBefore - windowHeap;
     row("re-list (update)", relist, lsCpu(folder), "LC_ALL=C ls -1");
 
@@ -346,21 +329,21 @@ void benchSize(long count)
     // a drag of the scroll bar to the end and the repaint there.
     {
         list.setFocus();
-        t = processCpu();
+        t = bench::processCpuSeconds();
         QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
-        const double selectAll = processCpu() - t;
+        const double selectAll = bench::processCpuSeconds() - t;
         list.clearSelection();
         const QRect first = list.visualRect(list.model()->index(0, 0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-        t = processCpu();
+        t = bench::processCpuSeconds();
         list.scrollToBottom();
         QApplication::processEvents();
         (void)list.viewport()->grab();
-        const double scroll = processCpu() - t;
+        const double scroll = bench::processCpuSeconds() - t;
         const QRect last = list.visualRect(list.model()->index(static_cast<int>(count) - 1, 0));
-        t = processCpu();
+        t = bench::processCpuSeconds();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, last.center());
-        const double shiftClick = processCpu() - t;
+        const double shiftClick = bench::processCpuSeconds() - t;
         const bool all = list.isSelected(0) && list.isSelected(static_cast<int>(count) / 2)
                          && list.isSelected(static_cast<int>(count) - 1);
         std::printf("  %-34s Ctrl+A %.4f s, scroll to the end and paint %.4f s, Shift-click range %.4f s%s\n",
@@ -379,12 +362,12 @@ void benchSize(long count)
     form->SE_Minutes->setValue(15);
     form->SE_Seconds->setValue(6);
     form->Files_All->setChecked(true);
-    t = processCpu();
+    t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
-    const double dateAbsolute = processCpu() - t;
-    t = processCpu();
+    const double dateAbsolute = bench::processCpuSeconds() - t;
+    t = bench::processCpuSeconds();
     bareDates(names, false, 1622542506);
-    row("date pass, absolute, All Files", dateAbsolute, processCpu() - t, "O_PATH+fstat+utimensat");
+    row("date pass, absolute, All Files", dateAbsolute, bench::processCpuSeconds() - t, "O_PATH+fstat+utimensat");
 
     // Date pass, "Add" mode.
     form->CB_AddDate->setChecked(true);
@@ -392,12 +375,12 @@ void benchSize(long count)
     form->SE_Hours->setValue(0);
     form->SE_Minutes->setValue(0);
     form->SE_Seconds->setValue(2);
-    t = processCpu();
+    t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
-    const double dateAdd = processCpu() - t;
-    t = processCpu();
+    const double dateAdd = bench::processCpuSeconds() - t;
+    t = bench::processCpuSeconds();
     bareDates(names, true, 86402);
-    row("date pass, Add, All Files", dateAdd, processCpu() - t, "O_PATH+fstat+utimensat");
+    row("date pass, Add, All Files", dateAdd, bench::processCpuSeconds() - t, "O_PATH+fstat+utimensat");
 
     // "Selected Files" over 2,000 selection ranges, absolute mode.
     form->CB_AddDate->setChecked(false);
@@ -412,14 +395,14 @@ void benchSize(long count)
     list.selectionModel()->select(selection, QItemSelectionModel::Select);
     const std::vector<std::string> selected = listedNames(list, true);
     form->Files_Selected->setChecked(true);
-    t = processCpu();
+    t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
-    const double dateSelected = processCpu() - t;
-    t = processCpu();
+    const double dateSelected = bench::processCpuSeconds() - t;
+    t = bench::processCpuSeconds();
     bareDates(selected, false, 1622542506);
     char label[64];
     std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
-    row(label, dateSelected, processCpu() - t, "the same, selected files");
+    row(label, dateSelected, bench::processCpuSeconds() - t, "the same, selected files");
 
     // Name pass: UPPERCASE over all files; the bare loop turns them back.
     form->Files_none->setChecked(true);
@@ -434,14 +417,14 @@ void benchSize(long count)
                 c = static_cast<char>(c - 32);
         upper.push_back(std::move(u));
     }
-    t = processCpu();
+    t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
-    const double rename = processCpu() - t;
+    const double rename = bench::processCpuSeconds() - t;
     if (list.count() != count || list.name(0) != upper.front())
         std::fprintf(stderr, "bench_big_folder: the name pass did not rename as expected\n");
-    t = processCpu();
+    t = bench::processCpuSeconds();
     bareRenames(upper, names);
-    row("name pass, UPPERCASE, All", rename, processCpu() - t, "renameat2(NOREPLACE)");
+    row("name pass, UPPERCASE, All", rename, bench::processCpuSeconds() - t, "renameat2(NOREPLACE)");
 
     std::printf("  %-34s %9.1f B/row  (after the open %.1f B/row)\n", "peak heap during a re-list",
                 static_cast<double>(peak) / static_cast<double>(count),

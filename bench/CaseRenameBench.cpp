@@ -12,6 +12,8 @@
 #include "names/CaseRename.h"
 #include "platform/LinuxPlatform.h"
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -29,29 +31,16 @@ using namespace stampwell;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "bench_case_rename: %s: %s\n", what.c_str(), std::strerror(errno));
-    std::exit(1);
-}
-
-double cpuSeconds()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 void makeFile(const std::string& name)
 {
     const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0)
-        fail("create " + name);
+        bench::fail("create " + name);
     if (::write(fd, "same", 4) != 4)
-        fail("write " + name);
+        bench::fail("write " + name);
     const timespec times[2] = {{946684800, 0}, {946684800, 0}};
     if (::futimens(fd, times) != 0)
-        fail("date " + name);
+        bench::fail("date " + name);
     ::close(fd);
 }
 
@@ -65,12 +54,9 @@ struct Result {
 
 Result runPairs(LinuxPlatform& platform, long pairs)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-bench-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        fail("mkdtemp");
+    const std::string folder = bench::makeTempFolder("stampwell-bench-");
     if (::chdir(folder.c_str()) != 0)
-        fail("chdir " + folder);
+        bench::fail("chdir " + folder);
 
     std::vector<std::string> names;
     for (long i = 0; i < pairs; ++i) {
@@ -86,14 +72,14 @@ Result runPairs(LinuxPlatform& platform, long pairs)
 
     Result r {pairs, 0, 0, 0, 0};
     const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = bench::processCpuSeconds();
     for (const std::string& name : names) {
         if (CaseRename::RenameByCase(platform, CaseRename::LowerCase, name))
             ++r.renamed;
         else
             ++r.refused;
     }
-    r.cpuSeconds = cpuSeconds() - cpuStart;
+    r.cpuSeconds = bench::processCpuSeconds() - cpuStart;
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     for (long i = 0; i < pairs; ++i) {
@@ -101,7 +87,7 @@ Result runPairs(LinuxPlatform& platform, long pairs)
         ::unlink(("X_" + std::to_string(i) + ".TXT").c_str());
     }
     if (::chdir("/") != 0 || ::rmdir(folder.c_str()) != 0)
-        fail("rmdir " + folder);
+        bench::fail("rmdir " + folder);
     return r;
 }
 

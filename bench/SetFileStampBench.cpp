@@ -13,6 +13,8 @@
 #include "dates/NewDate.h"
 #include "dates/TDate.h"
 
+#include "BenchSupport.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -36,12 +38,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "bench_set_file_stamp: %s: %s\n", what.c_str(), std::strerror(errno));
-    std::exit(1);
-}
-
 std::string fileName(long i)
 {
     char buffer[32];
@@ -54,7 +50,7 @@ long long localMtime(const std::string& name)
 {
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0)
-        fail("stat " + name);
+        bench::fail("stat " + name);
     struct tm parts {};
     localtime_r(&st.st_mtim.tv_sec, &parts);
     return static_cast<long long>(st.st_mtim.tv_sec) + parts.tm_gmtoff;
@@ -92,12 +88,9 @@ int main(int argc, char** argv)
         }
     }
 
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/stampwell-bench-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        fail("mkdtemp");
+    const std::string folder = bench::makeTempFolder("stampwell-bench-");
     if (::chdir(folder.c_str()) != 0)
-        fail("chdir " + folder);
+        bench::fail("chdir " + folder);
 
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
@@ -106,7 +99,7 @@ int main(int argc, char** argv)
         names.push_back(fileName(i));
         const int fd = ::open(names.back().c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd < 0)
-            fail("create " + names.back());
+            bench::fail("create " + names.back());
         ::close(fd);
     }
     const double createSeconds = secondsSince(createStart);
@@ -150,7 +143,7 @@ int main(int argc, char** argv)
         const auto touchStart = Clock::now();
         FILE* pipe = ::popen("xargs -0 touch -m -d '2021-06-01 10:00:00' --", "w");
         if (!pipe)
-            fail("popen xargs");
+            bench::fail("popen xargs");
         for (const std::string& name : names)
             std::fwrite(name.c_str(), 1, name.size() + 1, pipe);  // with its NUL
         if (::pclose(pipe) != 0)
@@ -167,7 +160,7 @@ int main(int argc, char** argv)
         ::unlink(name.c_str());
     const double removeSeconds = secondsSince(removeStart);
     if (::chdir("/") != 0 || ::rmdir(folder.c_str()) != 0)
-        fail("rmdir " + folder);
+        bench::fail("rmdir " + folder);
 
     std::printf("%ld files in %s (created in %.3f s, removed in %.3f s)\n\n", count,
                 folder.c_str(), createSeconds, removeSeconds);

@@ -12,6 +12,8 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,12 +31,7 @@ int main(int argc, char** argv)
     if (argc > 1) {
         folder = argv[1];
     } else {
-        const char* base = std::getenv("TMPDIR");
-        folder = std::string(base && *base ? base : "/tmp") + "/stampwell-bench-XXXXXX";
-        if (!::mkdtemp(folder.data())) {
-            std::perror("mkdtemp");
-            return 1;
-        }
+        folder = bench::makeTempFolder("stampwell-bench-");
         madeFolder = true;
     }
     const int saves = argc > 2 ? std::atoi(argv[2]) : 50;
