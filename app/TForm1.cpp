@@ -611,15 +611,13 @@ TForm1::PassDate TForm1::readPassDate()
 
 void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated)
 {
-    const auto once = [dated](const FileIdentity& file) { return dated->add(file); };
+    // Decided on the file about to be written, not on its name.
+    std::function<bool(const FileIdentity&)> notYetDated;
+    if (dated)
+        notYetDated = [dated](const FileIdentity& file) { return dated->add(file); };
     if (!date.add) {
-        if (!date.writable)
-            return;  // outside 1980..2099: every file keeps its date
-        // Decided on the file about to be written, not on its name.
-        if (dated)
-            FileStamp::writeUtc(platform_, fileName, date.utc, once);
-        else
-            FileStamp::writeUtc(platform_, fileName, date.utc);
+        if (date.writable)  // else outside 1980..2099: every file keeps its date
+            FileStamp::writeUtc(platform_, fileName, date.utc, notYetDated);
         return;
     }
     const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
@@ -632,10 +630,7 @@ void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedF
     Edit1->setText(qs(current.text));
     const TDate value = NewDate::added(current.value, date.days, date.hours, date.minutes, date.seconds);
     // A new time in a repeated hour stays in the start's own occurrence.
-    if (dated)
-        SetFileStamp(platform_, fileName, value, current.utcOffset, once);
-    else
-        SetFileStamp(platform_, fileName, value, current.utcOffset);
+    SetFileStamp(platform_, fileName, value, current.utcOffset, notYetDated);
 }
 
 // ---- file names ----------------------------------------------------------------
