@@ -1,35 +1,16 @@
 #include "navigation/NameCollation.h"
 
+#include "platform/LocaleReader.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <langinfo.h>
-#include <locale.h>
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
 namespace stampwell {
 
 namespace {
-
-bool isCName(const std::string& name)
-{
-    return name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0
-        || name.rfind("POSIX.", 0) == 0;
-}
-
-// The name under which the C library loaded the collation; empty when the
-// locale is not installed.
-std::string resolvedName(const std::string& requested)
-{
-    locale_t locale = newlocale(LC_COLLATE_MASK, requested.c_str(), static_cast<locale_t>(nullptr));
-    if (!locale)
-        return {};
-    const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_COLLATE), locale);
-    std::string out = name && *name ? name : "C";
-    freelocale(locale);
-    return out;
-}
 
 // "sr_RS.UTF-8@latin" -> "sr_Latn_RS": the same language and region, the
 // script that a modifier names, without the character set (names are shown
@@ -71,9 +52,9 @@ NameCollation NameCollation::user()
 
 NameCollation::NameCollation(const std::string& localeName)
 {
-    const std::string name = resolvedName(localeName);
+    const std::string name = LocaleReader::collationLocaleName(localeName);
     installed_ = !name.empty();
-    if (!installed_ || isCName(name))
+    if (!installed_ || LocaleReader::isCLocaleName(name))
         return;
     UErrorCode error = U_ZERO_ERROR;
     UCollator* c = ucol_open(collatorId(name).c_str(), &error);

@@ -12,13 +12,6 @@ namespace stampwell {
 
 namespace {
 
-bool isCName(const std::string& name)
-{
-    if (name.empty() || name == "C" || name == "POSIX")
-        return true;
-    return name.rfind("C.", 0) == 0 || name.rfind("POSIX.", 0) == 0;
-}
-
 #ifndef _NL_LOCALE_NAME
 // The name the locale was loaded under, by the usual precedence.
 std::string requestedName()
@@ -153,7 +146,7 @@ LocaleTimeFormats LocaleReader::read()
 #else
     const std::string name = requestedName();
 #endif
-    formats.cLocale = isCName(name);
+    formats.cLocale = isCLocaleName(name);
 
     // The texts are in the character set of the LC_TIME locale itself, which
     // is the CODESET of that locale's LC_CTYPE, not of the user's LC_CTYPE.
@@ -175,6 +168,24 @@ LocaleTimeFormats LocaleReader::read()
     formats.pm = decoded(PM_STR);
     freelocale(locale);
     return formats;
+}
+
+bool LocaleReader::isCLocaleName(const std::string& name)
+{
+    if (name.empty() || name == "C" || name == "POSIX")
+        return true;
+    return name.rfind("C.", 0) == 0 || name.rfind("POSIX.", 0) == 0;
+}
+
+std::string LocaleReader::collationLocaleName(const std::string& requested)
+{
+    locale_t locale = newlocale(LC_COLLATE_MASK, requested.c_str(), static_cast<locale_t>(nullptr));
+    if (!locale)
+        return {};
+    const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_COLLATE), locale);
+    std::string out = name && *name ? name : "C";
+    freelocale(locale);
+    return out;
 }
 
 }  // namespace stampwell

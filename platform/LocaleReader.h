@@ -23,6 +23,14 @@ public:
     // nl_langinfo(CODESET) gives it) converted to UTF-8. False, with `out`
     // empty, when the set is unknown or the bytes are not valid in it.
     static bool toUtf8(const std::string& bytes, const std::string& codeset, std::string& out);
+
+    // True for "C", "POSIX", their ".codeset" variants and "" (no locale).
+    static bool isCLocaleName(const std::string& name);
+
+    // The name under which the C library loads the collation (LC_COLLATE) of
+    // the locale named, "" meaning the user's (LC_ALL, else LC_COLLATE, else
+    // LANG); empty when that locale is not installed.
+    static std::string collationLocaleName(const std::string& requested);
 };
 
 }  // namespace stampwell
