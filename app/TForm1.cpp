@@ -611,26 +611,27 @@ TForm1::PassDate TForm1::readPassDate()
 
 void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated)
 {
-    // Decided on the file about to be written, not on its name.
-    std::function<bool(const FileIdentity&)> notYetDated;
-    if (dated)
-        notYetDated = [dated](const FileIdentity& file) { return dated->add(file); };
     if (!date.add) {
+        // Decided on the file about to be written, not on its name.
+        std::function<bool(const FileIdentity&)> notYetDated;
+        if (dated)
+            notYetDated = [dated](const FileIdentity& file) { return dated->add(file); };
         if (date.writable)  // else outside 1980..2099: every file keeps its date
             FileStamp::writeUtc(platform_, fileName, date.utc, notYetDated);
         return;
     }
-    const FileStamp::AddStart current = FileStamp::addStart(platform_, fileName, regional_);
-    // Another name of a file already moved in this run: moved once only.
-    if (dated && dated->contains(current.identity))
-        return;
-    // The box shows the file's date text, but the addition starts from the
-    // date itself: a text need not read back to the same moment (names,
-    // unusual field orders, designators the parse does not know).
-    Edit1->setText(qs(current.text));
-    const TDate value = NewDate::added(current.value, date.days, date.hours, date.minutes, date.seconds);
-    // A new time in a repeated hour stays in the start's own occurrence.
-    SetFileStamp(platform_, fileName, value, current.utcOffset, notYetDated);
+    // Read and written through one look at the file.
+    (void)FileStamp::add(platform_, fileName, regional_,
+                         [&](const FileStamp::AddStart& current) -> std::optional<TDate> {
+        // Another name of a file already moved in this run: moved once only.
+        if (dated && !dated->add(current.identity))
+            return std::nullopt;
+        // The box shows the file's date text, but the addition starts from
+        // the date itself: a text need not read back to the same moment
+        // (names, unusual field orders, designators the parse does not know).
+        Edit1->setText(qs(current.text));
+        return NewDate::added(current.value, date.days, date.hours, date.minutes, date.seconds);
+    });
 }
 
 // ---- file names ----------------------------------------------------------------

@@ -9,7 +9,8 @@
 // prints CPU seconds (user + system) of the program and of the reference:
 //   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU)
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
-//                        files: regular files with a write bit only
+//                        files: regular files with a write bit only; run
+//                        before and after the program's pass, their mean
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop
 // and, without a reference, the CPU of a Ctrl+A, a scroll to the end with its
 // repaint and a Shift-click that selects every row.
@@ -228,6 +229,16 @@ void bareDates(const std::vector<std::string>& names, bool add, std::int64_t val
     }
 }
 
+// The bare loop's CPU. It runs both before and after the program's pass and
+// counts as the mean of the two: whichever pass comes second over the same
+// files finds their inodes already in the file system's running journal.
+double bareDatesCpu(const std::vector<std::string>& names, bool add, std::int64_t value)
+{
+    const double t = bench::processCpuSeconds();
+    bareDates(names, add, value);
+    return bench::processCpuSeconds() - t;
+}
+
 void bareRenames(const std::vector<std::string>& from, const std::vector<std::string>& to)
 {
     for (std::size_t i = 0; i < from.size(); ++i)
@@ -362,12 +373,12 @@ void benchSize(long count)
     form->SE_Minutes->setValue(15);
     form->SE_Seconds->setValue(6);
     form->Files_All->setChecked(true);
+    double before = bareDatesCpu(names, false, 1622542506);
     t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
     const double dateAbsolute = bench::processCpuSeconds() - t;
-    t = bench::processCpuSeconds();
-    bareDates(names, false, 1622542506);
-    row("date pass, absolute, All Files", dateAbsolute, bench::processCpuSeconds() - t, "O_PATH+fstat+utimensat");
+    row("date pass, absolute, All Files", dateAbsolute,
+        (before + bareDatesCpu(names, false, 1622542506)) / 2, "O_PATH+fstat+utimensat");
 
     // Date pass, "Add" mode.
     form->CB_AddDate->setChecked(true);
@@ -375,12 +386,12 @@ void benchSize(long count)
     form->SE_Hours->setValue(0);
     form->SE_Minutes->setValue(0);
     form->SE_Seconds->setValue(2);
+    before = bareDatesCpu(names, true, 86402);
     t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
     const double dateAdd = bench::processCpuSeconds() - t;
-    t = bench::processCpuSeconds();
-    bareDates(names, true, 86402);
-    row("date pass, Add, All Files", dateAdd, bench::processCpuSeconds() - t, "O_PATH+fstat+utimensat");
+    row("date pass, Add, All Files", dateAdd, (before + bareDatesCpu(names, true, 86402)) / 2,
+        "O_PATH+fstat+utimensat");
 
     // "Selected Files" over 2,000 selection ranges, absolute mode.
     form->CB_AddDate->setChecked(false);
@@ -395,14 +406,14 @@ void benchSize(long count)
     list.selectionModel()->select(selection, QItemSelectionModel::Select);
     const std::vector<std::string> selected = listedNames(list, true);
     form->Files_Selected->setChecked(true);
+    before = bareDatesCpu(selected, false, 1622542506);
     t = bench::processCpuSeconds();
     form->ChangeFileAttr_goClick();
     const double dateSelected = bench::processCpuSeconds() - t;
-    t = bench::processCpuSeconds();
-    bareDates(selected, false, 1622542506);
     char label[64];
     std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
-    row(label, dateSelected, bench::processCpuSeconds() - t, "the same, selected files");
+    row(label, dateSelected, (before + bareDatesCpu(selected, false, 1622542506)) / 2,
+        "the same, selected files");
 
     // Name pass: UPPERCASE over all files; the bare loop turns them back.
     form->Files_none->setChecked(true);

@@ -9,6 +9,18 @@ namespace stampwell {
 
 namespace {
 
+// A file's time as packed local time, with the UTC offset in force at its
+// instant; the failure value outside the packed years.
+std::uint32_t packedOf(Platform& platform, const FileTime& utc, std::int64_t& offset)
+{
+    const std::int64_t local = platform.utcToLocal(utc.seconds);
+    offset = local - utc.seconds;
+    std::uint32_t packed = 0;
+    if (!DosDateTime::fromLocalSeconds(local, packed))
+        return DosDateTime::FailureValue;
+    return packed;
+}
+
 // The packed local time and the UTC offset in force at the file's instant;
 // identity, when given, tells which file was read.
 std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileName,
@@ -20,33 +32,45 @@ std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileNa
                               : platform.readLastWrite(fileName, utc);
     if (read != 0)
         return DosDateTime::FailureValue;
-    const std::int64_t local = platform.utcToLocal(utc.seconds);
-    offset = local - utc.seconds;
-    std::uint32_t packed = 0;
-    if (!DosDateTime::fromLocalSeconds(local, packed))
-        return DosDateTime::FailureValue;
-    return packed;
+    return packedOf(platform, utc, offset);
 }
 
-bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
-                const std::int64_t* preferredOffset,
-                const std::function<bool(const FileIdentity&)>& shouldWrite)
+// The start of the "Add" mode from the packed time read.
+void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalSettings& settings)
+{
+    start.value = DosDateTime::decode(packed);
+    start.text = DateText::format(start.value, settings);
+    SplitDate split;
+    splitDate(start.value, split);
+    start.year = civilDate(split.days).year;
+}
+
+// The time SetFileStamp writes for a value; false outside 1980..2099 or for
+// a value that cannot be packed.
+bool utcFor(Platform& platform, TDate value, const std::int64_t* preferredOffset, FileTime& utc)
 {
     try {
         const std::uint32_t packed = DosDateTime::pack(value);
         std::int64_t local = 0;
         if (!DosDateTime::toLocalSeconds(packed, local))
             return false;  // outside 1980..2099: the file keeps its date
-        FileTime utc;
         utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset)
                                       : platform.localToUtc(local);
         utc.nanoseconds = 0;
-        return FileStamp::writeUtc(platform, fileName, utc, shouldWrite);
-    } catch (const std::exception&) {
-        return false;
+        return true;
     } catch (...) {
         return false;
     }
+}
+
+bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
+                const std::int64_t* preferredOffset,
+                const std::function<bool(const FileIdentity&)>& shouldWrite)
+{
+    FileTime utc;
+    if (!utcFor(platform, value, preferredOffset, utc))
+        return false;
+    return FileStamp::writeUtc(platform, fileName, utc, shouldWrite);
 }
 
 }  // namespace
@@ -68,13 +92,35 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
                                         const RegionalSettings& settings)
 {
     AddStart start;
-    start.value = DosDateTime::decode(
-        readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity));
-    start.text = DateText::format(start.value, settings);
-    SplitDate split;
-    splitDate(start.value, split);
-    start.year = civilDate(split.days).year;
+    fillStart(start, readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity), settings);
     return start;
+}
+
+bool FileStamp::add(Platform& platform, const std::string& fileName, const RegionalSettings& settings,
+                    const std::function<std::optional<TDate>(const AddStart&)>& next)
+{
+    bool started = false;
+    bool given = false;
+    const LastWriteMove moved = platform.moveLastWrite(
+        fileName, [&](const FileTime& current, const FileIdentity& identity) -> std::optional<FileTime> {
+            AddStart start;
+            const std::uint32_t packed = packedOf(platform, current, start.utcOffset);
+            if (packed == DosDateTime::FailureValue)
+                return std::nullopt;
+            start.identity = identity;
+            fillStart(start, packed, settings);
+            started = true;
+            const std::optional<TDate> value = next(start);
+            FileTime utc;
+            // A new time in a repeated hour stays in the start's own occurrence.
+            if (!value || !utcFor(platform, *value, &start.utcOffset, utc))
+                return std::nullopt;
+            given = true;
+            return utc;
+        });
+    if (!started)
+        (void)DosDateTime::decode(DosDateTime::FailureValue);  // raises, as addStart does
+    return moved.read == 0 && given && moved.written == 0;
 }
 
 bool FileStamp::utcOf(Platform& platform, TDate value, FileTime& out)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace stampwell {
@@ -42,6 +43,15 @@ public:
     // Raises "Invalid argument to date encode" when the date cannot be read.
     static AddStart addStart(Platform& platform, const std::string& fileName,
                              const RegionalSettings& settings);
+
+    // The "Add" mode's step on one file, with one look at it: the file's
+    // start, as addStart gives it, goes to next, and the value next gives
+    // is written as SetFileStamp writes a value with the start's UTC offset.
+    // Nothing is written when next gives nothing. True only when the time
+    // was written. Raises "Invalid argument to date encode" when the date
+    // cannot be read, before next is asked.
+    static bool add(Platform& platform, const std::string& fileName, const RegionalSettings& settings,
+                    const std::function<std::optional<TDate>(const AddStart&)>& next);
 
     // The last-write time SetFileStamp writes for a value: packed to the
     // two-second step and turned from local time into UTC. False when the

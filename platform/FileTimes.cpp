@@ -70,9 +70,13 @@ bool notHere(int e)
 }
 
 // A date is read only where the file could be opened for reading, as on
-// Windows; the right is asked of the descriptor, without an open.
-int mayRead(int fd)
+// Windows; the right is asked of the descriptor, without an open. An owner
+// whose read bit is set may read (access lists never narrow the owner's
+// bits), which saves the question for the usual file.
+int mayRead(int fd, const struct stat& st)
 {
+    if ((st.st_mode & S_IRUSR) != 0 && st.st_uid == ::geteuid())
+        return syserr::Success;
     if (::faccessat(fd, "", R_OK, AT_EMPTY_PATH | AT_EACCESS) == 0)
         return syserr::Success;
     if (!notHere(errno))
@@ -84,7 +88,7 @@ int mayRead(int fd)
 
 int readOpened(int fd, const struct stat& st, FileTime& out)
 {
-    if (const int refused = mayRead(fd))
+    if (const int refused = mayRead(fd, st))
         return refused;
     out.seconds = st.st_mtim.tv_sec;
     out.nanoseconds = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
@@ -172,6 +176,24 @@ int FileTimes::write(const std::string& name, const FileTime& time,
     if (shouldWrite && !shouldWrite(identityOf(st)))
         return syserr::Success;
     return setLastWrite(fd.get(), st, time);
+}
+
+LastWriteMove FileTimes::move(const std::string& name, const LastWriteNext& next)
+{
+    LastWriteMove result;
+    const Descriptor fd(openToLook(name));
+    struct stat st {};
+    FileTime current;
+    result.read = lookAt(fd, st);
+    if (result.read == 0)
+        result.read = readOpened(fd.get(), st, current);
+    if (result.read != 0)
+        return result;
+    const std::optional<FileTime> time = next(current, identityOf(st));
+    if (!time)
+        return result;
+    result.written = mayWrite(st) ? setLastWrite(fd.get(), st, *time) : syserr::AccessDenied;
+    return result;
 }
 
 }  // namespace stampwell

@@ -35,6 +35,12 @@ public:
     // result is 0.
     static int write(const std::string& name, const FileTime& time,
                      const std::function<bool(const FileIdentity&)>& shouldWrite);
+
+    // Reads the last-write time as read() does and, on that same file and
+    // through the same look at it, writes the time next gives as write()
+    // does. next is asked only when the time was read; when it gives
+    // nothing, nothing is written.
+    static LastWriteMove move(const std::string& name, const LastWriteNext& next);
 };
 
 }  // namespace stampwell

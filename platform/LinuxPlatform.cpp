@@ -552,6 +552,11 @@ int LinuxPlatform::readLastWriteAndIdentity(const std::string& name, FileTime& o
     return FileTimes::read(name, out, identity);
 }
 
+LastWriteMove LinuxPlatform::moveLastWrite(const std::string& name, const LastWriteNext& next)
+{
+    return FileTimes::move(name, next);
+}
+
 int LinuxPlatform::writeLastWriteIf(const std::string& name, const FileTime& time,
                                     const std::function<bool(const FileIdentity&)>& shouldWrite)
 {

@@ -68,6 +68,7 @@ public:
     [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
     [[nodiscard]] int writeLastWrite(const std::string& name, const FileTime& time) override;
     [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
+    [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
     [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
                          const std::function<bool(const FileIdentity&)>& shouldWrite) override;
     [[nodiscard]] int renameNoReplace(const std::string& oldName, const std::string& newName) override;

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,18 @@ struct FileIdentity {
     bool known = false;
     auto operator<=>(const FileIdentity&) const = default;
 };
+
+// What a read-then-write of a file's last-write time came to: 0, or the
+// Windows system error code of the read that failed (nothing was written),
+// and 0, or the code of the write that was refused.
+struct LastWriteMove {
+    int read = 0;
+    int written = 0;
+};
+
+// Gives the new last-write time for a file from its current one (UTC) and
+// its identity, or nothing to leave the file as it is.
+using LastWriteNext = std::function<std::optional<FileTime>(const FileTime&, const FileIdentity&)>;
 
 // The raw date and time formats of the user's locale (LC_TIME), as strftime
 // patterns. cLocale is set for the C and POSIX locales.
@@ -183,6 +196,28 @@ public:
         if (!shouldWrite(FileIdentity()))
             return 0;
         return writeLastWrite(name, time);
+    }
+    // Reads the last-write time as readLastWriteAndIdentity does and sets
+    // the time next gives for it as writeLastWrite does, on the same file
+    // and with one look at it. next is asked only when the time was read;
+    // when it gives nothing, nothing is written. This default looks twice
+    // and writes only when the second look finds the file the first one
+    // read (where it can tell).
+    [[nodiscard]] virtual LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next)
+    {
+        LastWriteMove result;
+        FileTime current;
+        FileIdentity read;
+        result.read = readLastWriteAndIdentity(name, current, read);
+        if (result.read != 0)
+            return result;
+        const std::optional<FileTime> time = next(current, read);
+        if (!time)
+            return result;
+        result.written = writeLastWriteIf(name, *time, [&read](const FileIdentity& written) {
+            return !read.known || !written.known || written == read;
+        });
+        return result;
     }
     // Renames within the current folder, never replacing another file. A new
     // name that differs only in case on a case-insensitive volume renames

@@ -53,6 +53,13 @@ int TestPlatform::readLastWriteAndIdentity(const std::string& name, FileTime& ou
     return LinuxPlatform::readLastWriteAndIdentity(name, out, identity);
 }
 
+LastWriteMove TestPlatform::moveLastWrite(const std::string& name, const LastWriteNext& next)
+{
+    if (unreadable.count(name))
+        return {.read = syserr::SharingViolation};
+    return LinuxPlatform::moveLastWrite(name, next);
+}
+
 LocaleTimeFormats TestPlatform::localeTimeFormats()
 {
     return locale ? *locale : LinuxPlatform::localeTimeFormats();

@@ -36,6 +36,7 @@ public:
 
     [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
     [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
+    [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
     [[nodiscard]] std::string executablePath() override;
 

@@ -80,8 +80,9 @@ protected:
     // the file's own date and keeps its UTC offset for a repeated hour.
     bool addToFile(const std::string& name, const RegionalSettings& s, int days, int h, int m, int sec)
     {
-        const FileStamp::AddStart start = FileStamp::addStart(platform, name, s);
-        return SetFileStamp(platform, name, NewDate::added(start.value, days, h, m, sec), start.utcOffset);
+        return FileStamp::add(platform, name, s, [&](const FileStamp::AddStart& start) {
+            return std::optional<TDate>(NewDate::added(start.value, days, h, m, sec));
+        });
     }
 
     struct timespec accessTime(const std::string& name)
@@ -126,6 +127,13 @@ TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
     expectDateError([&] { FileStamp::text(platform, "future.txt", german()); });
     expectDateError([&] { FileStamp::text(platform, "missing.txt", german()); });
     expectDateError([&] { FileStamp::addStart(platform, "missing.txt", german()); });
+    for (const char* name : {"missing.txt", "old.txt", "future.txt"})
+        expectDateError([&] {
+            FileStamp::add(platform, name, german(), [](const FileStamp::AddStart&) {
+                ADD_FAILURE() << "asked for a new date of a file whose date cannot be read";
+                return std::optional<TDate>();
+            });
+        });
     FailingReads failing;
     expectDateError([&] { FileStamp::text(failing, "fine.txt", german()); });
 }
@@ -190,6 +198,26 @@ TEST_F(FileStampTest, AddModeMovesTheFilesOwnDate)
     EXPECT_FALSE(addToFile("end.txt", german(), 1, 0, 0, 0));
     EXPECT_FALSE(addToFile("end.txt", german(), 99999, 0, 0, 0));
     EXPECT_EQ(folder.mtime("end.txt"), wallSeconds(2099, 12, 31, 12));
+}
+
+// The start handed on is the one addStart gives, and a file the caller
+// passes over keeps its date.
+TEST_F(FileStampTest, AddHandsOnTheStartAndWritesOnlyWhatItIsGiven)
+{
+    makeFile("a.txt", wallSeconds(1985, 7, 15, 10, 0, 1));
+    const FileStamp::AddStart expected = FileStamp::addStart(platform, "a.txt", germanShortYear());
+    int asked = 0;
+    EXPECT_FALSE(FileStamp::add(platform, "a.txt", germanShortYear(), [&](const FileStamp::AddStart& start) {
+        ++asked;
+        EXPECT_EQ(start.text, expected.text);
+        EXPECT_EQ(start.value, expected.value);
+        EXPECT_EQ(start.year, 1985);
+        EXPECT_EQ(start.utcOffset, expected.utcOffset);
+        EXPECT_TRUE(start.identity.known);
+        return std::optional<TDate>();
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(1985, 7, 15, 10, 0, 1));
 }
 
 TEST_F(FileStampTest, AddModeKeepsTheCenturyOfTwoDigitYears)

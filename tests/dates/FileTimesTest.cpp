@@ -203,9 +203,11 @@ TEST_F(FileTimesTest, RightsAreThoseOfAnOpenWithoutOpening)
 {
     folder.makeFile("none.txt");
     folder.makeFile("read.txt");
+    folder.makeFile("others.txt");
     folder.setMtime("read.txt", 1078495628);
     // Root owns the files, so the owner bits are the ones that count.
     ASSERT_EQ(::chmod(folder.file("none.txt").c_str(), 0000), 0);
+    ASSERT_EQ(::chmod(folder.file("others.txt").c_str(), 0044), 0);
     ASSERT_EQ(::chmod(folder.file("read.txt").c_str(), 0400), 0);
     test::NoRootOverride asAnyUser;
     if (!asAnyUser.active())
@@ -215,6 +217,18 @@ TEST_F(FileTimesTest, RightsAreThoseOfAnOpenWithoutOpening)
     EXPECT_EQ(FileTimes::write("none.txt", FileTime{1200000000, 0}), 5);
     EXPECT_EQ(FileTimes::read("read.txt", t), 0);
     EXPECT_EQ(t.seconds, 1078495628);
+    // The owner's bits count for the owner even where others may read.
+    EXPECT_EQ(FileTimes::read("others.txt", t), 5);
+    const auto asked = [](const FileTime&, const FileIdentity&) -> std::optional<FileTime> {
+        ADD_FAILURE() << "asked for a time of a file that may not be read";
+        return std::nullopt;
+    };
+    EXPECT_EQ(FileTimes::move("others.txt", asked).read, 5);
+    EXPECT_EQ(FileTimes::move("none.txt", asked).read, 5);
+    EXPECT_EQ(FileTimes::move("read.txt", [](const FileTime&, const FileIdentity&) {
+                  return std::optional<FileTime>();
+              }).read,
+              0);
 }
 
 // Setting a time needs ownership, not a write right; an owner who may not
@@ -273,6 +287,84 @@ TEST_F(FileTimesTest, TellsWhichFileWasReadAndWritten)
     EXPECT_EQ(FileTimes::write("link", FileTime{1200000000, 0}, [](const FileIdentity&) { return true; }), 0);
     EXPECT_EQ(folder.mtime("a.txt"), 1200000000);
 }
+
+// The "Add" mode's read and write go through one look at the file: the time
+// lands on the file that was read, even when the name is given to another
+// file in between.
+TEST_F(FileTimesTest, MoveWritesTheFileItRead)
+{
+    folder.makeFile("a.txt");
+    folder.setMtime("a.txt", 1078495628);
+    folder.makeFile("b.txt");
+    folder.setMtime("b.txt", 1100000000);
+    const struct stat read = statOf("a.txt");
+    FileIdentity asked;
+    const LastWriteMove moved = FileTimes::move("a.txt", [&](const FileTime& current, const FileIdentity& file) {
+        asked = file;
+        EXPECT_EQ(::rename("a.txt", "old.txt"), 0);
+        EXPECT_EQ(::rename("b.txt", "a.txt"), 0);
+        return std::optional<FileTime>(FileTime{current.seconds + 86402, 0});
+    });
+    EXPECT_EQ(moved.read, 0);
+    EXPECT_EQ(moved.written, 0);
+    EXPECT_EQ(asked.inode, static_cast<std::uint64_t>(read.st_ino));
+    EXPECT_EQ(folder.mtime("old.txt"), 1078495628 + 86402);
+    EXPECT_EQ(folder.mtime("a.txt"), 1100000000);
+}
+
+struct MoveCase {
+    const char* title;
+    const char* name;
+    int read;
+    bool asked;
+    int written;
+    bool give;  // whether the callback gives a time
+};
+
+class MoveTest : public FileTimesTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveTest, ReadsAndWritesByTheRulesOfEach)
+{
+    const MoveCase& c = GetParam();
+    for (const char* name : {"file.txt", "readonly.txt"}) {
+        folder.makeFile(name);
+        folder.setMtime(name, 1078495628, 500000000);
+    }
+    ASSERT_EQ(::chmod(folder.file("readonly.txt").c_str(), 0444), 0);
+    folder.makeFolder("sub");
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/null", folder.file("device").c_str()), 0);
+
+    bool asked = false;
+    FileTime seen;
+    const LastWriteMove moved = FileTimes::move(c.name, [&](const FileTime& current, const FileIdentity& file) {
+        asked = true;
+        seen = current;
+        EXPECT_TRUE(file.known);
+        return c.give ? std::optional<FileTime>(FileTime{1200000000, 0}) : std::nullopt;
+    });
+    EXPECT_EQ(moved.read, c.read);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(moved.written, c.written);
+    if (asked) {
+        EXPECT_EQ(seen.seconds, 1078495628);
+        EXPECT_EQ(seen.nanoseconds, 500000000);
+        EXPECT_EQ(folder.mtime(c.name), c.give && c.written == 0 ? 1200000000 : 1078495628);
+    }
+}
+
+const MoveCase moveCases[] = {
+    {"regular_file", "file.txt", 0, true, 0, true},
+    {"nothing_given", "file.txt", 0, true, 0, false},
+    {"read_only_file_read_not_written", "readonly.txt", 0, true, 5, true},
+    {"folder", "sub", 5, false, 0, true},
+    {"fifo", "pipe", 5, false, 0, true},
+    {"link_to_a_device", "device", 5, false, 0, true},
+    {"missing", "missing.txt", 2, false, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, MoveTest, ::testing::ValuesIn(moveCases),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace
 }  // namespace stampwell

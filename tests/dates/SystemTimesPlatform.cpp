@@ -16,6 +16,11 @@ int SystemTimesPlatform::writeLastWrite(const std::string& name, const FileTime&
     return FileTimes::write(name, time);
 }
 
+LastWriteMove SystemTimesPlatform::moveLastWrite(const std::string& name, const LastWriteNext& next)
+{
+    return FileTimes::move(name, next);
+}
+
 std::int64_t SystemTimesPlatform::utcToLocal(std::int64_t utcSeconds)
 {
     return LocalTimeZone::utcToLocal(utcSeconds);
