@@ -1,15 +1,39 @@
 #include "navigation/Glyphs.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace stampwell {
 
 namespace {
 
+// Each glyph is looked up once per application: a style's standard icon is
+// read from its image files every time it is asked for, and the lists ask
+// on every change of folder. The icons live as long as the application,
+// never longer, since an icon must not outlive it.
+class GlyphCache : public QObject {
+public:
+    using QObject::QObject;
+    std::map<std::pair<std::string, int>, QIcon> icons;
+};
+
 QIcon themed(const char* name, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+    static QPointer<GlyphCache> cache;
+    if (!cache)
+        cache = new GlyphCache(QCoreApplication::instance());
+    QIcon& icon = cache->icons[{name, static_cast<int>(fallback)}];
+    if (icon.isNull()) {
+        const QString themeName = QString::fromLatin1(name);
+        icon = QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName)
+                                              : QApplication::style()->standardIcon(fallback);
+    }
+    return icon;
 }
 
 }  // namespace
