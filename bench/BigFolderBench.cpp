@@ -7,7 +7,9 @@
 // For each count it makes a temporary folder of that many empty files with
 // 17-byte names, opens the real window on the offscreen platform in it and
 // prints CPU seconds (user + system) of the program and of the reference:
-//   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU)
+//   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU); the
+//                        open also less the CPU of a window over an empty
+//                        folder, which every open pays whatever the folder
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
 //                        files: regular files with a write bit only; run
 //                        before and after the program's pass, their mean
@@ -273,6 +275,9 @@ std::vector<std::string> listedNames(const FileListBox& list, bool selectedOnly)
 
 // The heap a window holds over an empty folder: its own, not its rows'.
 long long windowHeap = 0;
+// The CPU of opening a window over an empty folder: what the window costs
+// whatever folder it opens.
+double windowCpu = 0;
 
 // A first window over an empty folder: what Qt does once per process (fonts,
 // style, platform plugin) is not counted in the first size's open; its
@@ -292,8 +297,9 @@ void warmUp()
         settle();
         if (round == 1) {
             windowHeap = liveBytes.load() - before;
+            windowCpu = bench::processCpuSeconds() - t;
             std::printf("window over an empty folder: open %.3f s, heap %lld B (taken off the bytes per row)\n",
-                        bench::processCpuSeconds() - t, windowHeap);
+                        windowCpu, windowHeap);
         }
     }
     (void)::chdir("/");
@@ -326,7 +332,10 @@ void benchSize(long count)
         std::exit(1);
     }
     const long long afterOpen = liveBytes.load() - heapBefore - windowHeap;
-    row("open", open, lsCpu(folder), "LC_ALL=C ls -1");
+    const double ls = lsCpu(folder);
+    row("open (the window and its passes)", open, ls, "LC_ALL=C ls -1");
+    // The folder's share: the same less a window over an empty folder.
+    row("open, the folder's passes", open - windowCpu, ls, "LC_ALL=C ls -1");
 
     // A re-list, and the memory at its peak.
     peakBytes.store(liveBytes.load());
