@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,7 @@
 #include "app/DatedFiles.h"
 #include "app/RunRows.h"
 #include "app/SpinEdit.h"
+#include "dates/DateText.h"
 #include "dates/FileStamp.h"
 #include "dates/NewDate.h"
 #include "help/ApplicationHelp.h"
@@ -588,7 +590,15 @@ void TForm1::CB_AddDateClick()
 
 void TForm1::ApplyDateToFile(const std::string& fileName, DatedFiles* dated)
 {
-    applyDate(fileName, readPassDate(), dated);
+    std::optional<TDate> shown;
+    const auto showText = qScopeGuard([&] { showDateText(shown); });
+    applyDate(fileName, readPassDate(), dated, shown);
+}
+
+void TForm1::showDateText(std::optional<TDate> value)
+{
+    if (value)
+        Edit1->setText(qs(DateText::format(*value, regional_)));
 }
 
 TForm1::PassDate TForm1::readPassDate()
@@ -609,7 +619,8 @@ TForm1::PassDate TForm1::readPassDate()
     return date;
 }
 
-void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated)
+void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated,
+                       std::optional<TDate>& shown)
 {
     if (!date.add) {
         // Decided on the file about to be written, not on its name.
@@ -621,15 +632,14 @@ void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedF
         return;
     }
     // Read and written through one look at the file.
-    (void)FileStamp::add(platform_, fileName, regional_,
-                         [&](const FileStamp::AddStart& current) -> std::optional<TDate> {
+    (void)FileStamp::add(platform_, fileName, [&](const FileStamp::AddStart& current) -> std::optional<TDate> {
         // Another name of a file already moved in this run: moved once only.
         if (dated && !dated->add(current.identity))
             return std::nullopt;
         // The box shows the file's date text, but the addition starts from
         // the date itself: a text need not read back to the same moment
         // (names, unusual field orders, designators the parse does not know).
-        Edit1->setText(qs(current.text));
+        shown = current.value;
         return NewDate::added(current.value, date.days, date.hours, date.minutes, date.seconds);
     });
 }
@@ -726,9 +736,14 @@ void TForm1::forEachRow(bool selectedOnly, const std::function<void(const std::s
     const int count = FileListBox1->count();
     const auto ranges = RunRows::ranges(count, selectedOnly,
                                         selectedOnly ? FileListBox1->selectedRanges() : std::vector<RunRows::Range>{});
+    // One buffer for every name: most are too long to be kept inside a
+    // string, and a string per row would be a heap block per file.
+    std::string name;
     for (const auto& [first, last] : ranges)
-        for (int row = first; row <= last; ++row)
-            treat(FileListBox1->name(row));
+        for (int row = first; row <= last; ++row) {
+            name.assign(FileListBox1->nameView(row));
+            treat(name);
+        }
 }
 
 void TForm1::ApplyDateToAll()
@@ -745,7 +760,12 @@ void TForm1::datePass(bool selectedOnly)
 {
     DatedFiles dated;  // this run's: each file once, whatever rows reach it
     const PassDate date = readPassDate();
-    forEachRow(selectedOnly, [&](const std::string& name) { applyDate(name, date, &dated); });
+    // The date box shows the last file's text. Nothing repaints during the
+    // pass, so it is set once, when the pass ends in whatever way: a box
+    // (and a screen reader) told every file's text would only cost time.
+    std::optional<TDate> shown;
+    const auto showText = qScopeGuard([&] { showDateText(shown); });
+    forEachRow(selectedOnly, [&](const std::string& name) { applyDate(name, date, &dated, shown); });
 }
 
 void TForm1::RenameAll()

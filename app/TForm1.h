@@ -162,7 +162,10 @@ private:
         int days = 0, hours = 0, minutes = 0, seconds = 0;  // "Add"
     };
     PassDate readPassDate();
-    void applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated);
+    // shown receives the date whose text the date box is to show, if any.
+    void applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated,
+                   std::optional<TDate>& shown);
+    void showDateText(std::optional<TDate> value);
     void datePass(bool selectedOnly);
     void buildControls();
     void buildMenus();

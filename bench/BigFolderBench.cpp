@@ -11,8 +11,9 @@
 //                        open also less the CPU of a window over an empty
 //                        folder, which every open pays whatever the folder
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
-//                        files: regular files with a write bit only; run
-//                        before and after the program's pass, their mean
+//                        files: regular files with a write bit only; each
+//                        date pass and its loop taken in turns, three times
+//                        each up to 200,000 files, once beyond; medians
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop
 // and, without a reference, the CPU of a Ctrl+A, a scroll to the end with its
 // repaint and a Shift-click that selects every row.
@@ -46,6 +47,7 @@
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +56,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <malloc.h>
 #include <string>
 #include <sys/resource.h>
@@ -231,14 +234,41 @@ void bareDates(const std::vector<std::string>& names, bool add, std::int64_t val
     }
 }
 
-// The bare loop's CPU. It runs both before and after the program's pass and
-// counts as the mean of the two: whichever pass comes second over the same
-// files finds their inodes already in the file system's running journal.
-double bareDatesCpu(const std::vector<std::string>& names, bool add, std::int64_t value)
+double cpuOf(const std::function<void()>& work)
 {
     const double t = bench::processCpuSeconds();
-    bareDates(names, add, value);
+    work();
     return bench::processCpuSeconds() - t;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A pass of the program and its reference, taken in turns: reference,
+// program, reference, ... rounds times, and the median of each. Whichever
+// pass comes second over the same files finds their inodes already in the
+// file system's running journal, so neither side may always go first.
+struct Paired {
+    double program;
+    double reference;
+};
+
+Paired paired(int rounds, const std::function<void()>& program, const std::function<void()>& reference,
+             const std::function<void()>& prepare = {})
+{
+    std::vector<double> p;
+    std::vector<double> r{cpuOf(reference)};
+    for (int i = 0; i < rounds; ++i) {
+        if (prepare)
+            prepare();  // untimed
+        p.push_back(cpuOf(program));
+        r.push_back(cpuOf(reference));
+    }
+    return {median(p), median(r)};
 }
 
 void bareRenames(const std::vector<std::string>& from, const std::vector<std::string>& to)
@@ -382,12 +412,10 @@ void benchSize(long count)
     form->SE_Minutes->setValue(15);
     form->SE_Seconds->setValue(6);
     form->Files_All->setChecked(true);
-    double before = bareDatesCpu(names, false, 1622542506);
-    t = bench::processCpuSeconds();
-    form->ChangeFileAttr_goClick();
-    const double dateAbsolute = bench::processCpuSeconds() - t;
-    row("date pass, absolute, All Files", dateAbsolute,
-        (before + bareDatesCpu(names, false, 1622542506)) / 2, "O_PATH+fstat+utimensat");
+    const int rounds = count <= 200000 ? 3 : 1;
+    const auto go = [&form] { form->ChangeFileAttr_goClick(); };
+    Paired pass = paired(rounds, go, [&] { bareDates(names, false, 1622542506); });
+    row("date pass, absolute, All Files", pass.program, pass.reference, "O_PATH+fstat+utimensat");
 
     // Date pass, "Add" mode.
     form->CB_AddDate->setChecked(true);
@@ -395,34 +423,31 @@ void benchSize(long count)
     form->SE_Hours->setValue(0);
     form->SE_Minutes->setValue(0);
     form->SE_Seconds->setValue(2);
-    before = bareDatesCpu(names, true, 86402);
-    t = bench::processCpuSeconds();
-    form->ChangeFileAttr_goClick();
-    const double dateAdd = bench::processCpuSeconds() - t;
-    row("date pass, Add, All Files", dateAdd, (before + bareDatesCpu(names, true, 86402)) / 2,
-        "O_PATH+fstat+utimensat");
+    pass = paired(rounds, go, [&] { bareDates(names, true, 86402); });
+    row("date pass, Add, All Files", pass.program, pass.reference, "O_PATH+fstat+utimensat");
 
     // "Selected Files" over 2,000 selection ranges, absolute mode.
     form->CB_AddDate->setChecked(false);
-    QItemSelection selection;
     const long ranges = std::min(2000L, count / 2);
     const long step = count / ranges;
-    for (long r = 0; r < ranges; ++r) {
-        const int first = static_cast<int>(r * step);
-        const int last = static_cast<int>(r * step + std::max(0L, step / 2 - 1));
-        selection.select(list.model()->index(first, 0), list.model()->index(last, 0));
-    }
-    list.selectionModel()->select(selection, QItemSelectionModel::Select);
+    // Made anew for every round: the run's closing re-list leaves no
+    // selection, and no index, behind.
+    const auto select = [&] {
+        QItemSelection selection;
+        for (long r = 0; r < ranges; ++r) {
+            const int first = static_cast<int>(r * step);
+            const int last = static_cast<int>(r * step + std::max(0L, step / 2 - 1));
+            selection.select(list.model()->index(first, 0), list.model()->index(last, 0));
+        }
+        list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    };
+    select();
     const std::vector<std::string> selected = listedNames(list, true);
     form->Files_Selected->setChecked(true);
-    before = bareDatesCpu(selected, false, 1622542506);
-    t = bench::processCpuSeconds();
-    form->ChangeFileAttr_goClick();
-    const double dateSelected = bench::processCpuSeconds() - t;
+    pass = paired(rounds, go, [&] { bareDates(selected, false, 1622542506); }, select);
     char label[64];
     std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
-    row(label, dateSelected, (before + bareDatesCpu(selected, false, 1622542506)) / 2,
-        "the same, selected files");
+    row(label, pass.program, pass.reference, "the same, selected files");
 
     // Name pass: UPPERCASE over all files; the bare loop turns them back.
     form->Files_none->setChecked(true);

@@ -35,11 +35,13 @@ std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileNa
     return packedOf(platform, utc, offset);
 }
 
-// The start of the "Add" mode from the packed time read.
-void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalSettings& settings)
+// The start of the "Add" mode from the packed time read; its text where
+// settings are given.
+void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalSettings* settings)
 {
     start.value = DosDateTime::decode(packed);
-    start.text = DateText::format(start.value, settings);
+    if (settings)
+        start.text = DateText::format(start.value, *settings);
     SplitDate split;
     splitDate(start.value, split);
     start.year = civilDate(split.days).year;
@@ -92,11 +94,11 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
                                         const RegionalSettings& settings)
 {
     AddStart start;
-    fillStart(start, readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity), settings);
+    fillStart(start, readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity), &settings);
     return start;
 }
 
-bool FileStamp::add(Platform& platform, const std::string& fileName, const RegionalSettings& settings,
+bool FileStamp::add(Platform& platform, const std::string& fileName,
                     const std::function<std::optional<TDate>(const AddStart&)>& next)
 {
     bool started = false;
@@ -108,7 +110,7 @@ bool FileStamp::add(Platform& platform, const std::string& fileName, const Regio
             if (packed == DosDateTime::FailureValue)
                 return std::nullopt;
             start.identity = identity;
-            fillStart(start, packed, settings);
+            fillStart(start, packed, nullptr);
             started = true;
             const std::optional<TDate> value = next(start);
             FileTime utc;

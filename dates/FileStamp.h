@@ -45,12 +45,14 @@ public:
                              const RegionalSettings& settings);
 
     // The "Add" mode's step on one file, with one look at it: the file's
-    // start, as addStart gives it, goes to next, and the value next gives
-    // is written as SetFileStamp writes a value with the start's UTC offset.
-    // Nothing is written when next gives nothing. True only when the time
-    // was written. Raises "Invalid argument to date encode" when the date
-    // cannot be read, before next is asked.
-    static bool add(Platform& platform, const std::string& fileName, const RegionalSettings& settings,
+    // start, as addStart gives it but without its text, goes to next, and
+    // the value next gives is written as SetFileStamp writes a value with
+    // the start's UTC offset. Nothing is written when next gives nothing.
+    // True only when the time was written. Raises "Invalid argument to date
+    // encode" when the date cannot be read, before next is asked. (A pass
+    // shows one file's text, the last one's: DateText::format gives it from
+    // the start's value.)
+    static bool add(Platform& platform, const std::string& fileName,
                     const std::function<std::optional<TDate>(const AddStart&)>& next);
 
     // The last-write time SetFileStamp writes for a value: packed to the

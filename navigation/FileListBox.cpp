@@ -41,6 +41,11 @@ std::string FileListBox::name(int row) const
     return std::string(model_->name(row));
 }
 
+std::string_view FileListBox::nameView(int row) const
+{
+    return model_->name(row);
+}
+
 bool FileListBox::isSelected(int row) const
 {
     return selectionModel()->isRowSelected(row, QModelIndex());

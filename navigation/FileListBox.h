@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 
@@ -24,6 +25,8 @@ public:
     int count() const;
     // The bare name of a row; std::out_of_range for a row that is not there.
     std::string name(int row) const;
+    // The same bytes in place, valid until the rows change.
+    std::string_view nameView(int row) const;
     bool isSelected(int row) const;
     // The selection as runs of rows (first, last), in no set order, maybe
     // overlapping; as many as the selection has ranges.

@@ -69,13 +69,21 @@ bool notHere(int e)
     return e == ENOSYS || e == EINVAL || e == EPERM;
 }
 
+// The user this thread acts as, asked once: the program never changes it,
+// and a thread that did so would have to before its first file.
+uid_t effectiveUser()
+{
+    static thread_local const uid_t user = ::geteuid();
+    return user;
+}
+
 // A date is read only where the file could be opened for reading, as on
 // Windows; the right is asked of the descriptor, without an open. An owner
 // whose read bit is set may read (access lists never narrow the owner's
 // bits), which saves the question for the usual file.
 int mayRead(int fd, const struct stat& st)
 {
-    if ((st.st_mode & S_IRUSR) != 0 && st.st_uid == ::geteuid())
+    if ((st.st_mode & S_IRUSR) != 0 && st.st_uid == effectiveUser())
         return syserr::Success;
     if (::faccessat(fd, "", R_OK, AT_EMPTY_PATH | AT_EACCESS) == 0)
         return syserr::Success;

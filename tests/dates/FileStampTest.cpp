@@ -1,6 +1,7 @@
 #include "dates/FileStamp.h"
 
 #include "dates/DateParse.h"
+#include "dates/DateText.h"
 #include "dates/DosDateTime.h"
 #include "dates/NewDate.h"
 
@@ -78,9 +79,9 @@ protected:
 
     // What the "Add" mode of the window does with one file: it starts from
     // the file's own date and keeps its UTC offset for a repeated hour.
-    bool addToFile(const std::string& name, const RegionalSettings& s, int days, int h, int m, int sec)
+    bool addToFile(const std::string& name, int days, int h, int m, int sec)
     {
-        return FileStamp::add(platform, name, s, [&](const FileStamp::AddStart& start) {
+        return FileStamp::add(platform, name, [&](const FileStamp::AddStart& start) {
             return std::optional<TDate>(NewDate::added(start.value, days, h, m, sec));
         });
     }
@@ -129,7 +130,7 @@ TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
     expectDateError([&] { FileStamp::addStart(platform, "missing.txt", german()); });
     for (const char* name : {"missing.txt", "old.txt", "future.txt"})
         expectDateError([&] {
-            FileStamp::add(platform, name, german(), [](const FileStamp::AddStart&) {
+            FileStamp::add(platform, name, [](const FileStamp::AddStart&) {
                 ADD_FAILURE() << "asked for a new date of a file whose date cannot be read";
                 return std::optional<TDate>();
             });
@@ -187,29 +188,29 @@ TEST_F(FileStampTest, AFileThatCannotBeWrittenKeepsItsDate)
 TEST_F(FileStampTest, AddModeMovesTheFilesOwnDate)
 {
     makeFile("a.txt", wallSeconds(2023, 6, 1, 23, 59, 58));
-    EXPECT_TRUE(addToFile("a.txt", german(), 0, 0, 0, 1));
+    EXPECT_TRUE(addToFile("a.txt", 0, 0, 0, 1));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2023, 6, 1, 23, 59, 58));
-    EXPECT_TRUE(addToFile("a.txt", german(), 0, 0, 0, 2));
+    EXPECT_TRUE(addToFile("a.txt", 0, 0, 0, 2));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2023, 6, 2));
-    EXPECT_TRUE(addToFile("a.txt", german(), 30, 1, 2, 4));
+    EXPECT_TRUE(addToFile("a.txt", 30, 1, 2, 4));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2023, 7, 2, 1, 2, 4));
 
     makeFile("end.txt", wallSeconds(2099, 12, 31, 12));
-    EXPECT_FALSE(addToFile("end.txt", german(), 1, 0, 0, 0));
-    EXPECT_FALSE(addToFile("end.txt", german(), 99999, 0, 0, 0));
+    EXPECT_FALSE(addToFile("end.txt", 1, 0, 0, 0));
+    EXPECT_FALSE(addToFile("end.txt", 99999, 0, 0, 0));
     EXPECT_EQ(folder.mtime("end.txt"), wallSeconds(2099, 12, 31, 12));
 }
 
-// The start handed on is the one addStart gives, and a file the caller
-// passes over keeps its date.
+// The start handed on is the one addStart gives (its text left to the
+// caller), and a file the caller passes over keeps its date.
 TEST_F(FileStampTest, AddHandsOnTheStartAndWritesOnlyWhatItIsGiven)
 {
     makeFile("a.txt", wallSeconds(1985, 7, 15, 10, 0, 1));
     const FileStamp::AddStart expected = FileStamp::addStart(platform, "a.txt", germanShortYear());
     int asked = 0;
-    EXPECT_FALSE(FileStamp::add(platform, "a.txt", germanShortYear(), [&](const FileStamp::AddStart& start) {
+    EXPECT_FALSE(FileStamp::add(platform, "a.txt", [&](const FileStamp::AddStart& start) {
         ++asked;
-        EXPECT_EQ(start.text, expected.text);
+        EXPECT_EQ(DateText::format(start.value, germanShortYear()), expected.text);
         EXPECT_EQ(start.value, expected.value);
         EXPECT_EQ(start.year, 1985);
         EXPECT_EQ(start.utcOffset, expected.utcOffset);
@@ -230,9 +231,9 @@ TEST_F(FileStampTest, AddModeKeepsTheCenturyOfTwoDigitYears)
     EXPECT_EQ(start.year, 1985);
     EXPECT_EQ(DateParse::parse(start.text, germanShortYear(), start.year), start.value);
 
-    EXPECT_TRUE(addToFile("old.txt", germanShortYear(), 0, 0, 0, 2));
+    EXPECT_TRUE(addToFile("old.txt", 0, 0, 0, 2));
     EXPECT_EQ(folder.mtime("old.txt"), wallSeconds(1985, 7, 15, 10, 0, 2));
-    EXPECT_TRUE(addToFile("new.txt", germanShortYear(), 0, 0, 0, 2));
+    EXPECT_TRUE(addToFile("new.txt", 0, 0, 0, 2));
     EXPECT_EQ(folder.mtime("new.txt"), wallSeconds(2005, 7, 15, 10, 0, 2));
 }
 
@@ -241,7 +242,7 @@ TEST_F(FileStampTest, AddModeOnAReadOnlyFileReadsButDoesNotWrite)
     makeFile("ro.txt", wallSeconds(2010, 1, 1, 8));
     ASSERT_EQ(::chmod(folder.file("ro.txt").c_str(), 0444), 0);
     EXPECT_EQ(FileStamp::addStart(platform, "ro.txt", german()).text, "01.01.2010 08:00:00");
-    EXPECT_FALSE(addToFile("ro.txt", german(), 1, 0, 0, 0));
+    EXPECT_FALSE(addToFile("ro.txt", 1, 0, 0, 0));
     EXPECT_EQ(folder.mtime("ro.txt"), wallSeconds(2010, 1, 1, 8));
 }
 
@@ -267,7 +268,7 @@ TEST_F(FileStampTest, AddingADayAcrossTheSpringChangeKeepsTheWallClockTime)
 {
     ScopedTimeZone zone("Europe/Berlin");
     makeFile("a.txt", wallSeconds(2026, 3, 28, 11));  // 12:00 CET
-    EXPECT_TRUE(addToFile("a.txt", german(), 1, 0, 0, 0));
+    EXPECT_TRUE(addToFile("a.txt", 1, 0, 0, 0));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2026, 3, 29, 10));  // 12:00 CEST, 23 h later
     EXPECT_EQ(FileStamp::text(platform, "a.txt", german()), "29.03.2026 12:00:00");
 }
@@ -309,7 +310,7 @@ TEST_P(RepeatedHour, AddKeepsTheOccurrenceOfTheStart)
     ScopedTimeZone zone(c.zone);
     makeFile("a.txt", c.mtime);
     EXPECT_EQ(FileStamp::addStart(platform, "a.txt", german()).utcOffset, c.offset);
-    EXPECT_TRUE(addToFile("a.txt", german(), c.days, c.hours, c.minutes, c.seconds));
+    EXPECT_TRUE(addToFile("a.txt", c.days, c.hours, c.minutes, c.seconds));
     EXPECT_EQ(folder.mtime("a.txt"), c.expected);
 }
 
