@@ -20,20 +20,20 @@ class FileTimes {
 public:
     // The last-write time (UTC, with nanoseconds). A file the caller has no
     // right to read is refused with 5, as an open for reading would be.
-    static int read(const std::string& name, FileTime& out);
+    [[nodiscard]] static int read(const std::string& name, FileTime& out);
     // The same, also telling which file was read.
-    static int read(const std::string& name, FileTime& out, FileIdentity& identity);
+    [[nodiscard]] static int read(const std::string& name, FileTime& out, FileIdentity& identity);
 
     // Sets the last-write time and writes the access time back as it was
     // (passed explicitly, since FAT under FUSE ignores "leave unchanged"). A
     // file whose mode has no write bit (the read-only attribute) is refused
     // with 5, for root as well, and so is a file whose owner has no write
     // bit when the caller is that owner.
-    static int write(const std::string& name, const FileTime& time);
+    [[nodiscard]] static int write(const std::string& name, const FileTime& time);
     // The same, but first asks shouldWrite with the identity of the file
     // about to be written; when it answers false nothing is written and the
     // result is 0.
-    static int write(const std::string& name, const FileTime& time,
+    [[nodiscard]] static int write(const std::string& name, const FileTime& time,
                      const std::function<bool(const FileIdentity&)>& shouldWrite);
 };
 

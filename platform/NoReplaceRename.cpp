@@ -2,6 +2,7 @@
 
 #include "platform/EndSignals.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SystemPath.h"
 
 #include <cerrno>
@@ -118,7 +119,7 @@ int moveByLink(const std::string& oldName, const std::string& newName)
     // The file now has both names: take back the one just made.
     struct stat made {};
     if (statName(newName, made) == 0 && sameInode(made, source))
-        ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+        (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
     return e;
 }
 
@@ -139,14 +140,15 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
         if (::mkdirat(AT_FDCWD, newName.c_str(), 0700) != 0)
             return errno;
     } else {
-        const int fd = ::openat(AT_FDCWD, newName.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
+        FileDescriptor fd(::openat(AT_FDCWD, newName.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd)
             return errno;
-        const int known = ::fstat(fd, &holder) == 0 ? 0 : errno;
-        ::close(fd);
+        const int known = ::fstat(fd.get(), &holder) == 0 ? 0 : errno;
+        // Closed before the rename: nothing of ours holds the placeholder.
+        fd.reset();
         if (known != 0) {
-            ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+            (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
             return known;
         }
     }
@@ -154,13 +156,13 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
         return 0;
     const int e = errno;
     if (folder) {
-        ::unlinkat(AT_FDCWD, newName.c_str(), AT_REMOVEDIR);
+        (void)::unlinkat(AT_FDCWD, newName.c_str(), AT_REMOVEDIR);
     } else {
         // Removed only while it is still the empty file made above.
         struct stat now {};
         if (statName(newName, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode)
             && now.st_size == 0)
-            ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+            (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
     }
     return e;
 }
