@@ -1,5 +1,6 @@
 #include "platform/LinuxPlatform.h"
 
+#include "platform/Ascii.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
@@ -227,7 +228,7 @@ int LinuxPlatform::resolve(const std::string& path, FolderPath& out) const
         return syserr::BadNetPath;
     char drive = currentDrive_;
     if (p.driveKind == SystemPath::DriveKind::Letter) {
-        drive = SystemPath::lower(p.drive);
+        drive = ascii::lower(p.drive);
         if (!table_.drive(drive))
             return syserr::PathNotFound;
     } else if (!known_) {
@@ -298,7 +299,7 @@ void LinuxPlatform::takeStoredCase(FolderPath& folder) const
                         match.clear();
                         break;
                     }
-                    if (match.empty() && SystemPath::equalsIgnoringAsciiCase(name, e->d_name))
+                    if (match.empty() && ascii::equalsIgnoringCase(name, e->d_name))
                         match = e->d_name;
                 }
                 if (!match.empty())
@@ -396,7 +397,7 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
 
 int LinuxPlatform::driveCurrentFolder(char letter, std::string& out)
 {
-    letter = SystemPath::lower(letter);
+    letter = ascii::lower(letter);
     if (letter < 'a' || letter > 'z' || !table_.drive(letter))
         return syserr::InvalidDrive;
     out = SystemPath::join(letter, folderOf(letter));

@@ -1,5 +1,7 @@
 #include "platform/LocaleReader.h"
 
+#include "platform/Ascii.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +51,7 @@ bool isUtf8Name(const std::string& codeset)
     std::string lower;
     for (const char c : codeset)
         if (c != '-' && c != '_')
-            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            lower += ascii::lower(c);
     return lower == "utf8";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/NoReplaceRename.h"
 
+#include "platform/Ascii.h"
 #include "platform/EndSignals.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
@@ -42,7 +43,7 @@ bool differsInAsciiCaseOnly(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size() || a == b)
         return false;
-    return SystemPath::equalsIgnoringAsciiCase(a, b);
+    return ascii::equalsIgnoringCase(a, b);
 }
 
 // Entries are looked at as they are: a link is never followed.
