@@ -4,8 +4,8 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 
-#include "VfatVolume.h"
 #include "support/TempFolder.h"
+#include "support/VfatVolume.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>

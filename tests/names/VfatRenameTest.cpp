@@ -4,7 +4,7 @@
 #include "FolderContents.h"
 #include "RenameOnlyPlatform.h"
 #include "SignalWatch.h"
-#include "VfatVolume.h"
+#include "support/VfatVolume.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "support/TempFolder.h"
