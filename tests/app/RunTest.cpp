@@ -233,12 +233,8 @@ void RunTest::addModeKeepsTheCenturyOfShortYears()
     // A German-style short date writes the year with two digits; the file's
     // own date must still be the start of the addition.
     WindowFixture f;
-    LocaleTimeFormats german;
-    german.cLocale = false;
-    german.dateFormat = "%d.%m.%y";
-    german.timeFormat = "%H:%M:%S";
-    german.timeFormatAmPm = "%I:%M:%S %p";
-    f.platform.locale = german;
+    f.platform.locale = LocaleTimeFormats{
+        .cLocale = false, .dateFormat = "%d.%m.%y", .timeFormat = "%H:%M:%S", .timeFormatAmPm = "%I:%M:%S %p"};
     constexpr long long June3rd1985 = 486648000;  // 1985-06-03 12:00:00 UTC
     f.folder.makeFile("old.txt");
     f.folder.setMtime("old.txt", June3rd1985);
@@ -311,13 +307,8 @@ void RunTest::addModeDoesNotReadItsTextBack()
     // Designators of which one begins with the other: the text "2:00:00 AMPM"
     // would read back as 2 in the morning. The start is the date itself.
     WindowFixture f;
-    LocaleTimeFormats odd;
-    odd.cLocale = false;
-    odd.dateFormat = "%d.%m.%Y";
-    odd.timeFormat = "%l:%M:%S %p";
-    odd.am = "AM";
-    odd.pm = "AMPM";
-    f.platform.locale = odd;
+    f.platform.locale = LocaleTimeFormats{
+        .cLocale = false, .dateFormat = "%d.%m.%Y", .timeFormat = "%l:%M:%S %p", .am = "AM", .pm = "AMPM"};
     const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
     makeDated(f, {"a.txt"}, a);
     f.open();
