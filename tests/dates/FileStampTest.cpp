@@ -270,7 +270,8 @@ struct RepeatedHourCase {
 
 void PrintTo(const RepeatedHourCase& c, std::ostream* os)
 {
-    *os << c.zone << " @" << c.mtime;
+    *os << c.zone << " @" << c.mtime << " +" << c.days << "d" << c.hours << "h" << c.minutes << "m" << c.seconds
+        << "s";
 }
 
 class RepeatedHour : public FileStampTest, public ::testing::WithParamInterface<RepeatedHourCase> {};

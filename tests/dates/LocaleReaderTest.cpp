@@ -3,11 +3,12 @@
 #include "dates/DateParse.h"
 #include "dates/DateText.h"
 #include "dates/RegionalSettings.h"
+#include "platform/Ascii.h"
+#include "support/PrintableBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -114,6 +115,11 @@ struct CodesetCase {
     const char* utf8;
 };
 
+void PrintTo(const CodesetCase& c, std::ostream* os)
+{
+    *os << test::printableBytes(c.bytes) << " in " << c.codeset;
+}
+
 class ToUtf8 : public ::testing::TestWithParam<CodesetCase> {};
 
 TEST_P(ToUtf8, ConvertsFromTheLocalesCharacterSet)
@@ -193,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RealLocaleCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            name += ascii::isAlnum(c) ? c : '_';
         return name;
     });
 
@@ -241,7 +247,7 @@ TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
             if (c == s.dateSeparator)
                 ++separators;
             else
-                EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << name << ": " << date;
+                EXPECT_TRUE(ascii::isDigit(c)) << name << ": " << date;
         }
         EXPECT_EQ(separators, 2) << name << ": " << date;
         for (const TDate value : values) {

@@ -1,8 +1,9 @@
 #include "dates/RegionalSettings.h"
 
+#include "platform/Ascii.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MappingCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            name += ascii::isAlnum(c) ? c : '_';
         return name;
     });
 
