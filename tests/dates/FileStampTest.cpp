@@ -5,9 +5,9 @@
 #include "dates/NewDate.h"
 
 #include "support/WorkingFolder.h"
-#include "ScopedTimeZone.h"
+#include "support/ScopedTimeZone.h"
 #include "SystemTimesPlatform.h"
-#include "WallClock.h"
+#include "support/WallClock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "names/CaseRename.h"
 #include "platform/NoReplaceRename.h"
 
-#include "FolderContents.h"
+#include "support/FolderContents.h"
 #include "RenameOnlyPlatform.h"
-#include "SignalWatch.h"
+#include "support/SignalWatch.h"
 #include "support/VfatVolume.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"

@@ -1,7 +1,7 @@
 #include "platform/NoReplaceRename.h"
 
-#include "FolderContents.h"
-#include "SignalWatch.h"
+#include "support/FolderContents.h"
+#include "support/SignalWatch.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"

@@ -1,7 +1,7 @@
 #include "platform/LocalTimeZone.h"
 
-#include "ScopedTimeZone.h"
-#include "WallClock.h"
+#include "support/ScopedTimeZone.h"
+#include "support/WallClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FolderContents.h"
+#include "support/FolderContents.h"
 
 #include "platform/FolderStream.h"
 
