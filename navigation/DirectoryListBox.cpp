@@ -132,7 +132,8 @@ void DirectoryListBox::rebuild(const std::vector<std::string>& folders)
         if (i > 0)
             step.names.push_back(current_.names[i - 1]);
         const std::string text = i == 0 ? std::string(1, current_.drive) + ":\\" : current_.names[i - 1];
-        auto* it = new QListWidgetItem(i == depth ? Glyphs::currentFolder() : Glyphs::openFolder(), DisplayText::fromBytes(text));
+        auto* it = new QListWidgetItem(i == depth ? Glyphs::currentFolder() : Glyphs::openFolder(),
+                                       DisplayText::fromBytes(text));
         it->setData(ListRowDelegate::IndentRole, 4 * static_cast<int>(i) + 2);
         addItem(it);
         rowFolders_.push_back(step);

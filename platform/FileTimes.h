@@ -34,7 +34,7 @@ public:
     // about to be written; when it answers false nothing is written and the
     // result is 0.
     [[nodiscard]] static int write(const std::string& name, const FileTime& time,
-                     const std::function<bool(const FileIdentity&)>& shouldWrite);
+                                   const std::function<bool(const FileIdentity&)>& shouldWrite);
 };
 
 }  // namespace stampwell

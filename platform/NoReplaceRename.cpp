@@ -141,8 +141,8 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
         if (::mkdirat(AT_FDCWD, newName.c_str(), 0700) != 0)
             return errno;
     } else {
-        FileDescriptor fd(::openat(AT_FDCWD, newName.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        FileDescriptor fd(
+            ::openat(AT_FDCWD, newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd)
             return errno;
         const int known = ::fstat(fd.get(), &holder) == 0 ? 0 : errno;

@@ -38,7 +38,7 @@ public:
     // name once the file has it.
     using BetweenSteps = std::function<void(const std::string& temporaryName)>;
     [[nodiscard]] static int renameFrom(Method first, const std::string& oldName, const std::string& newName,
-                          const BetweenSteps& betweenSteps);
+                                        const BetweenSteps& betweenSteps);
 
     // The longest name, in bytes, that Linux and FAT both take.
     static constexpr std::size_t MaxNameBytes = 255;
