@@ -61,13 +61,6 @@ inline std::string lowered(std::string s)
     return s;
 }
 
-inline std::string uppered(std::string s)
-{
-    for (char& c : s)
-        c = upper(c);
-    return s;
-}
-
 // Equal bytes, where ASCII letters of either case count as the same.
 constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
