@@ -4,14 +4,14 @@
 #include <QMessageBox>
 
 #include "app/MessageText.h"
+#include "navigation/DisplayText.h"
 
 namespace stampwell {
 
 void DefaultErrorHandler::show(const std::string& message)
 {
     const std::string text = MessageText::forErrorBox(message);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Stampwell"),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Stampwell"), DisplayText::fromBytes(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

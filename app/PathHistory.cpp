@@ -1,6 +1,7 @@
 #include "app/PathHistory.h"
 
 #include "navigation/FileRows.h"
+#include "platform/Ascii.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
@@ -11,7 +12,7 @@ namespace {
 bool sameFolder(const std::string& a, const std::string& b, bool caseSensitive)
 {
     if (caseSensitive && a.size() >= 2 && b.size() >= 2 && a[1] == ':' && b[1] == ':')
-        return SystemPath::upper(a[0]) == SystemPath::upper(b[0]) && a.compare(2, std::string::npos, b, 2) == 0;
+        return ascii::upper(a[0]) == ascii::upper(b[0]) && a.compare(2, std::string::npos, b, 2) == 0;
     return FileRows::sameFolder(a, b, caseSensitive);
 }
 

@@ -35,6 +35,7 @@
 #include "names/CaseForms.h"
 #include "names/CaseRename.h"
 #include "navigation/DirectoryListBox.h"
+#include "navigation/DisplayText.h"
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
 #include "navigation/SlotError.h"
@@ -62,7 +63,7 @@ constexpr int HistorySlots = 30;
 
 QString qs(const std::string& bytes)
 {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return DisplayText::fromBytes(bytes);
 }
 
 std::string bytesOf(const QString& text)

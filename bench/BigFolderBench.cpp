@@ -43,6 +43,8 @@
 #include "dates/TDate.h"
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FolderStream.h"
 #include "platform/LinuxPlatform.h"
 
 #include "BenchSupport.h"
@@ -192,29 +194,29 @@ std::string fileName(long i, bool upper)
 
 void makeFiles(const std::string& folder, long count)
 {
-    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const FileDescriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (long i = 0; i < count; ++i) {
-        const int fd = ::openat(dir, fileName(i, false).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0)
+        const FileDescriptor fd(
+            ::openat(dir.get(), fileName(i, false).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+        if (!fd)
             bench::fail("create");
-        ::close(fd);
     }
-    ::close(dir);
 }
 
 void removeFolder(const std::string& folder)
 {
-    DIR* d = ::opendir(folder.c_str());
-    if (!d)
-        return;
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names.emplace_back(e->d_name);
-    for (const std::string& name : names)
-        ::unlinkat(::dirfd(d), name.c_str(), 0);
-    ::closedir(d);
-    ::rmdir(folder.c_str());
+    {
+        const FolderStream d(::opendir(folder.c_str()));
+        if (!d)
+            return;
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(d.get()))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
+        for (const std::string& name : names)
+            (void)::unlinkat(::dirfd(d.get()), name.c_str(), 0);
+    }
+    (void)::rmdir(folder.c_str());
 }
 
 // The date loops with the program's rules: regular files with a write bit
@@ -222,15 +224,14 @@ void removeFolder(const std::string& folder)
 void bareDates(const std::vector<std::string>& names, bool add, std::int64_t value)
 {
     for (const std::string& name : names) {
-        const int fd = ::openat(AT_FDCWD, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
+        const FileDescriptor fd(::openat(AT_FDCWD, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd)
             continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222)) {
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222)) {
             timespec times[2] = {{0, UTIME_OMIT}, {add ? st.st_mtim.tv_sec + value : value, 0}};
-            ::utimensat(fd, "", times, AT_EMPTY_PATH);
+            (void)::utimensat(fd.get(), "", times, AT_EMPTY_PATH);
         }
-        ::close(fd);
     }
 }
 

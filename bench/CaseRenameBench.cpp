@@ -10,6 +10,7 @@
 // made the current folder and removed again afterwards.
 
 #include "names/CaseRename.h"
+#include "platform/FileDescriptor.h"
 #include "platform/LinuxPlatform.h"
 
 #include "BenchSupport.h"
@@ -33,15 +34,14 @@ namespace {
 
 void makeFile(const std::string& name)
 {
-    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const FileDescriptor fd(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+    if (!fd)
         bench::fail("create " + name);
-    if (::write(fd, "same", 4) != 4)
+    if (::write(fd.get(), "same", 4) != 4)
         bench::fail("write " + name);
     const timespec times[2] = {{946684800, 0}, {946684800, 0}};
-    if (::futimens(fd, times) != 0)
+    if (::futimens(fd.get(), times) != 0)
         bench::fail("date " + name);
-    ::close(fd);
 }
 
 struct Result {

@@ -7,6 +7,7 @@
 // (as the program does, so bare names are used), prints one table and
 // removes the folder again.
 
+#include "platform/FileDescriptor.h"
 #include "platform/LinuxPlatform.h"
 
 #include "dates/FileStamp.h"
@@ -97,10 +98,9 @@ int main(int argc, char** argv)
     const auto createStart = Clock::now();
     for (long i = 0; i < count; ++i) {
         names.push_back(fileName(i));
-        const int fd = ::open(names.back().c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0)
+        const FileDescriptor fd(::open(names.back().c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+        if (!fd)
             bench::fail("create " + names.back());
-        ::close(fd);
     }
     const double createSeconds = secondsSince(createStart);
 

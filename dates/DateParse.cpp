@@ -1,7 +1,8 @@
 #include "dates/DateParse.h"
 
+#include "platform/Ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <vector>
 #include <stdexcept>
 
@@ -25,7 +26,7 @@ Order dateOrder(const std::string& format)
     std::vector<Field> found;
     for (const char c : format) {
         Field f;
-        switch (std::tolower(static_cast<unsigned char>(c))) {
+        switch (ascii::lower(c)) {
         case 'd': f = Day; break;
         case 'm': f = Month; break;
         case 'y':
@@ -73,7 +74,7 @@ public:
             ++p;
         value = 0;
         digits = 0;
-        while (p < text_.size() && digits < 4 && std::isdigit(static_cast<unsigned char>(text_[p]))) {
+        while (p < text_.size() && digits < 4 && ascii::isDigit(text_[p])) {
             value = value * 10 + (text_[p] - '0');
             ++digits;
             ++p;
@@ -110,9 +111,7 @@ public:
         if (text_.size() - p < w.size())
             return false;
         for (std::size_t i = 0; i < w.size(); ++i) {
-            const auto a = static_cast<unsigned char>(text_[p + i]);
-            const auto b = static_cast<unsigned char>(w[i]);
-            if (a != b && !(a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b)))
+            if (ascii::lower(text_[p + i]) != ascii::lower(w[i]))
                 return false;
         }
         pos = p + w.size();

@@ -1,6 +1,7 @@
 #include "dates/DateText.h"
 
-#include <cctype>
+#include "platform/Ascii.h"
+
 #include <stdexcept>
 
 namespace stampwell {
@@ -40,7 +41,7 @@ std::string DateText::formatDate(const CivilDate& date, const RegionalSettings& 
     std::size_t i = 0;
     while (i < f.size()) {
         const char c = f[i];
-        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const char lower = ascii::lower(c);
         if (c == '\'' || c == '"') {
             const std::size_t close = f.find(c, i + 1);
             const std::size_t stop = close == std::string::npos ? f.size() : close;
@@ -59,8 +60,7 @@ std::string DateText::formatDate(const CivilDate& date, const RegionalSettings& 
             continue;
         }
         std::size_t run = 1;
-        while (i + run < f.size()
-               && std::tolower(static_cast<unsigned char>(f[i + run])) == lower)
+        while (i + run < f.size() && ascii::lower(f[i + run]) == lower)
             ++run;
         i += run;
         if (lower == 'd') {

@@ -1,6 +1,7 @@
 #include "dates/RegionalSettings.h"
 
-#include <cctype>
+#include "platform/Ascii.h"
+
 #include <optional>
 #include <vector>
 
@@ -69,8 +70,8 @@ bool usableSeparator(const std::string& literal)
 {
     if (literal.size() != 1)
         return false;
-    const auto c = static_cast<unsigned char>(literal[0]);
-    return c < 0x80 && !std::isalnum(c) && c != ' ' && c != '\t';
+    const char c = literal[0];
+    return static_cast<unsigned char>(c) < 0x80 && !ascii::isAlnum(c) && !ascii::isBlank(c);
 }
 
 // A date separator from the literal between two fields: one of . - / with

@@ -1,5 +1,7 @@
 #include "names/CaseForms.h"
 
+#include "platform/Ascii.h"
+
 namespace stampwell {
 
 namespace {
@@ -14,8 +16,7 @@ std::string CaseForms::lowerCase(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
+        c = ascii::lower(c);
     return out;
 }
 
@@ -29,12 +30,12 @@ std::string CaseForms::upperCase(const std::string& text)
 
 char CaseForms::upperCaseChar(char c)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    return ascii::upper(c);
 }
 
 bool CaseForms::isPatternLetter(char c)
 {
-    return c >= 'a' && c <= 'z' && c != 'a' && c != 'e' && c != 'i' && c != 'u';
+    return ascii::isLower(c) && c != 'a' && c != 'e' && c != 'i' && c != 'u';
 }
 
 bool CaseForms::isBlank(char c)

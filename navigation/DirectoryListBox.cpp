@@ -4,23 +4,20 @@
 #include <QMouseEvent>
 
 #include "navigation/BusyPointer.h"
+#include "navigation/DisplayText.h"
 #include "navigation/FileListBox.h"
 #include "navigation/FileRows.h"
 #include "navigation/Glyphs.h"
 #include "navigation/ListRowDelegate.h"
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
+#include "platform/Ascii.h"
 #include "platform/ErrorCodes.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
 
 namespace {
-
-QString shown(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // The last element of a path text: what follows its last separator or its
 // drive colon.
@@ -102,7 +99,7 @@ void DirectoryListBox::setFolderPath(const FolderPath& folder)
 
 void DirectoryListBox::setDrive(char letter)
 {
-    if (current_.drive && SystemPath::lower(letter) == current_.drive)
+    if (current_.drive && ascii::lower(letter) == current_.drive)
         return;
     setFolder(std::string(1, letter) + ":");
 }
@@ -135,7 +132,8 @@ void DirectoryListBox::rebuild(const std::vector<std::string>& folders)
         if (i > 0)
             step.names.push_back(current_.names[i - 1]);
         const std::string text = i == 0 ? std::string(1, current_.drive) + ":\\" : current_.names[i - 1];
-        auto* it = new QListWidgetItem(i == depth ? Glyphs::currentFolder() : Glyphs::openFolder(), shown(text));
+        auto* it = new QListWidgetItem(i == depth ? Glyphs::currentFolder() : Glyphs::openFolder(),
+                                       DisplayText::fromBytes(text));
         it->setData(ListRowDelegate::IndentRole, 4 * static_cast<int>(i) + 2);
         addItem(it);
         rowFolders_.push_back(step);
@@ -146,7 +144,7 @@ void DirectoryListBox::rebuild(const std::vector<std::string>& folders)
     const int backslashes = depth == 0 ? 1 : static_cast<int>(depth);
     const QIcon closed = Glyphs::closedFolder();
     for (const std::string& name : FileRows::sortedFolders(folders)) {
-        auto* it = new QListWidgetItem(closed, shown(name));
+        auto* it = new QListWidgetItem(closed, DisplayText::fromBytes(name));
         it->setData(ListRowDelegate::IndentRole, 4 * backslashes + 6);
         addItem(it);
         FolderPath sub = current_;

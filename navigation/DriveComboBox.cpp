@@ -1,22 +1,13 @@
 #include "navigation/DriveComboBox.h"
 
+#include "navigation/DisplayText.h"
 #include "navigation/Glyphs.h"
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
+#include "platform/Ascii.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
-
-namespace {
-
-std::string lowerAscii(std::string s)
-{
-    for (char& c : s)
-        c = SystemPath::lower(c);
-    return s;
-}
-
-}  // namespace
 
 DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
     : QComboBox(parent), platform_(platform)
@@ -25,13 +16,13 @@ DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
     setIconSize(QSize(16, 15));
     for (const DriveInfo& d : platform_.drives()) {
         const std::string text = entryText(d);
-        addItem(Glyphs::drive(d.type), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        addItem(Glyphs::drive(d.type), DisplayText::fromBytes(text));
     }
     setCurrentIndex(-1);
     const std::string folder = platform_.currentFolder();
     const char start = folder.size() >= 2 && folder[1] == ':' ? folder[0] : 0;
     // Built with its drive already set: highlight it without an event.
-    drive_ = SystemPath::lower(start);
+    drive_ = ascii::lower(start);
     for (int i = 0; i < count(); ++i)
         if (!itemText(i).isEmpty() && itemText(i).at(0).toLatin1() == drive_) {
             setCurrentIndex(i);
@@ -47,13 +38,13 @@ DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
 
 void DriveComboBox::setDrive(char c)
 {
-    if (currentIndex() >= 0 && SystemPath::lower(c) == drive_)
+    if (currentIndex() >= 0 && ascii::lower(c) == drive_)
         return;
     if (c == 0) {
         drive_ = 0;
         setCurrentIndex(-1);
     } else {
-        drive_ = SystemPath::lower(c);
+        drive_ = ascii::lower(c);
         for (int i = 0; i < count(); ++i) {
             const QString text = itemText(i);
             if (text.size() >= 2 && text.at(0).toLower().toLatin1() == drive_ && text.at(1) == QLatin1Char(':')) {
@@ -67,19 +58,19 @@ void DriveComboBox::setDrive(char c)
 
 std::string DriveComboBox::entryText(const DriveInfo& d)
 {
-    std::string text(1, SystemPath::lower(d.letter));
+    std::string text(1, ascii::lower(d.letter));
     text += ':';
     switch (d.type) {
     case DriveType::Removable:
         return text;
     case DriveType::Network:
         if (!d.networkName.empty())
-            return text + " " + lowerAscii(d.networkName);
+            return text + " " + ascii::lowered(d.networkName);
         break;
     default:
         break;
     }
-    return text + " [" + lowerAscii(d.label) + "]";
+    return text + " [" + ascii::lowered(d.label) + "]";
 }
 
 }  // namespace stampwell

@@ -1,5 +1,6 @@
 #include "navigation/FileListModel.h"
 
+#include "navigation/DisplayText.h"
 #include "navigation/FileRows.h"
 #include "navigation/Glyphs.h"
 
@@ -46,17 +47,12 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return displayText(names_.row(row));
+        return DisplayText::fromBytes(names_.row(row));
     case Qt::DecorationRole:
         return FileRows::isExecutableName(names_.row(row)) ? executableIcon_ : fileIcon_;
     default:
         return {};
     }
-}
-
-QString FileListModel::displayText(std::string_view name)
-{
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace stampwell

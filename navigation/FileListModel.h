@@ -28,9 +28,6 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // What a row shows for a name: UTF-8, undecodable bytes as U+FFFD.
-    static QString displayText(std::string_view name);
-
 private:
     NameBlock names_;
     QIcon fileIcon_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "navigation/NameCollation.h"
+#include "platform/Ascii.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
@@ -31,7 +32,7 @@ bool FileRows::isExecutableName(std::string_view name)
         return false;
     char ext[4];
     for (std::size_t i = 0; i < 4; ++i)
-        ext[i] = SystemPath::lower(name[dot + i]);
+        ext[i] = ascii::lower(name[dot + i]);
     const std::string_view e(ext, 4);
     return e == ".exe" || e == ".com" || e == ".bat" || e == ".pif";
 }
@@ -43,7 +44,7 @@ bool FileRows::lessIgnoringCase(const std::string& a, const std::string& b)
 
 bool FileRows::sameFolder(const std::string& a, const std::string& b, bool caseSensitive)
 {
-    return caseSensitive ? a == b : SystemPath::equalsIgnoringAsciiCase(a, b);
+    return caseSensitive ? a == b : ascii::equalsIgnoringCase(a, b);
 }
 
 }  // namespace stampwell

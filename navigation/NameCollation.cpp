@@ -57,14 +57,12 @@ NameCollation::NameCollation(const std::string& localeName)
     if (!installed_ || LocaleReader::isCLocaleName(name))
         return;
     UErrorCode error = U_ZERO_ERROR;
-    UCollator* c = ucol_open(collatorId(name).c_str(), &error);
-    if (U_FAILURE(error)) {
-        ucol_close(c);
+    std::unique_ptr<UCollator, CloseCollator> c(ucol_open(collatorId(name).c_str(), &error));
+    if (U_FAILURE(error))
         return;
-    }
-    collator_.reset(c);
     // Letters and accents count, case does not.
-    ucol_setStrength(c, UCOL_SECONDARY);
+    ucol_setStrength(c.get(), UCOL_SECONDARY);
+    collator_ = std::move(c);
 }
 
 NameCollation::~NameCollation() = default;

@@ -1,6 +1,7 @@
 #include "platform/FileTimes.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,22 +15,6 @@ namespace {
 
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
-// Closes the descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int lastError()
 {
@@ -38,7 +23,7 @@ int lastError()
 
 // Opens the name only to look at what it reaches (O_PATH): no device driver
 // runs, no FIFO end is taken, nothing waits. 0 when it is a regular file.
-int lookAt(const Descriptor& fd, struct stat& st)
+int lookAt(const FileDescriptor& fd, struct stat& st)
 {
     if (fd.get() < 0)
         return lastError();
@@ -90,7 +75,7 @@ int mayRead(int fd, const struct stat& st)
     if (!notHere(errno))
         return lastError();
     // Kernels before faccessat2 (and filters that do not know it).
-    const Descriptor opened(reopen(fd, O_RDONLY));
+    const FileDescriptor opened(reopen(fd, O_RDONLY));
     return opened.get() < 0 ? lastError() : syserr::Success;
 }
 
@@ -141,7 +126,7 @@ int setLastWrite(int fd, const struct stat& st, const FileTime& time)
     if (errno != EINVAL)
         return lastError();
     // Kernels that do not take AT_EMPTY_PATH here.
-    const Descriptor opened(reopen(fd, O_WRONLY));
+    const FileDescriptor opened(reopen(fd, O_WRONLY));
     if (opened.get() < 0)
         return lastError();
     return ::futimens(opened.get(), times) == 0 ? syserr::Success : lastError();
@@ -157,7 +142,7 @@ int FileTimes::read(const std::string& name, FileTime& out)
 
 int FileTimes::read(const std::string& name, FileTime& out, FileIdentity& identity)
 {
-    const Descriptor fd(openToLook(name));
+    const FileDescriptor fd(openToLook(name));
     struct stat st {};
     if (const int refused = lookAt(fd, st))
         return refused;
@@ -175,7 +160,7 @@ int FileTimes::write(const std::string& name, const FileTime& time)
 int FileTimes::write(const std::string& name, const FileTime& time,
                      const std::function<bool(const FileIdentity&)>& shouldWrite)
 {
-    const Descriptor fd(openToLook(name));
+    const FileDescriptor fd(openToLook(name));
     struct stat st {};
     if (const int refused = lookAt(fd, st))
         return refused;
@@ -189,7 +174,7 @@ int FileTimes::write(const std::string& name, const FileTime& time,
 LastWriteMove FileTimes::move(const std::string& name, const LastWriteNext& next)
 {
     LastWriteMove result;
-    const Descriptor fd(openToLook(name));
+    const FileDescriptor fd(openToLook(name));
     struct stat st {};
     FileTime current;
     result.read = lookAt(fd, st);

@@ -20,27 +20,27 @@ class FileTimes {
 public:
     // The last-write time (UTC, with nanoseconds). A file the caller has no
     // right to read is refused with 5, as an open for reading would be.
-    static int read(const std::string& name, FileTime& out);
+    [[nodiscard]] static int read(const std::string& name, FileTime& out);
     // The same, also telling which file was read.
-    static int read(const std::string& name, FileTime& out, FileIdentity& identity);
+    [[nodiscard]] static int read(const std::string& name, FileTime& out, FileIdentity& identity);
 
     // Sets the last-write time and writes the access time back as it was
     // (passed explicitly, since FAT under FUSE ignores "leave unchanged"). A
     // file whose mode has no write bit (the read-only attribute) is refused
     // with 5, for root as well, and so is a file whose owner has no write
     // bit when the caller is that owner.
-    static int write(const std::string& name, const FileTime& time);
+    [[nodiscard]] static int write(const std::string& name, const FileTime& time);
     // The same, but first asks shouldWrite with the identity of the file
     // about to be written; when it answers false nothing is written and the
     // result is 0.
-    static int write(const std::string& name, const FileTime& time,
-                     const std::function<bool(const FileIdentity&)>& shouldWrite);
+    [[nodiscard]] static int write(const std::string& name, const FileTime& time,
+                                   const std::function<bool(const FileIdentity&)>& shouldWrite);
 
     // Reads the last-write time as read() does and, on that same file and
     // through the same look at it, writes the time next gives as write()
     // does. next is asked only when the time was read; when it gives
     // nothing, nothing is written.
-    static LastWriteMove move(const std::string& name, const LastWriteNext& next);
+    [[nodiscard]] static LastWriteMove move(const std::string& name, const LastWriteNext& next);
 };
 
 }  // namespace stampwell

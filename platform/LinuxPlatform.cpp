@@ -1,7 +1,10 @@
 #include "platform/LinuxPlatform.h"
 
+#include "platform/Ascii.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
+#include "platform/FolderStream.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/LocaleReader.h"
 #include "platform/NoReplaceRename.h"
@@ -65,34 +68,6 @@ std::vector<std::string> splitLinux(const std::string& path)
 
 constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// A descriptor, closed on every way out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&& other) noexcept
-    {
-        if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
 // One name of a folder path: never empty, "." or "..", never a separator.
 bool isPlainName(const std::string& name)
 {
@@ -104,11 +79,11 @@ bool isPlainName(const std::string& name)
 // does not matter.
 bool enterLinuxFolder(const std::string& path)
 {
-    Fd fd(::open(path.rfind('/', 0) == 0 ? "/" : ".", FolderFlags));
+    FileDescriptor fd(::open(path.rfind('/', 0) == 0 ? "/" : ".", FolderFlags));
     for (const std::string& name : splitLinux(path)) {
         if (!fd)
             return false;
-        fd = Fd(::openat(fd.get(), name.c_str(), FolderFlags));
+        fd = FileDescriptor(::openat(fd.get(), name.c_str(), FolderFlags));
     }
     return fd && ::fchdir(fd.get()) == 0;
 }
@@ -155,8 +130,8 @@ std::uint32_t attributesOf(mode_t mode, const char* name)
 DeviceFacts systemDeviceFacts(const std::string& byLabelFolder, const std::string& sysBlockFolder)
 {
     auto labels = std::make_shared<std::unordered_map<std::string, std::string>>();
-    if (DIR* d = ::opendir(byLabelFolder.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
+    if (const FolderStream d(::opendir(byLabelFolder.c_str())); d) {
+        while (const dirent* e = ::readdir(d.get())) {
             const std::string name = e->d_name;
             if (name == "." || name == "..")
                 continue;
@@ -164,7 +139,6 @@ DeviceFacts systemDeviceFacts(const std::string& byLabelFolder, const std::strin
             if (!target.empty())
                 labels->emplace(baseName(target), MountTable::decodeHexEscapes(name));
         }
-        ::closedir(d);
     }
 
     DeviceFacts facts;
@@ -254,7 +228,7 @@ int LinuxPlatform::resolve(const std::string& path, FolderPath& out) const
         return syserr::BadNetPath;
     char drive = currentDrive_;
     if (p.driveKind == SystemPath::DriveKind::Letter) {
-        drive = SystemPath::lower(p.drive);
+        drive = ascii::lower(p.drive);
         if (!table_.drive(drive))
             return syserr::PathNotFound;
     } else if (!known_) {
@@ -284,13 +258,13 @@ int LinuxPlatform::openFolder(const FolderPath& folder, std::size_t count) const
         errno = ENOENT;
         return -1;
     }
-    Fd fd(::open(drive->mountPoint.c_str(), FolderFlags));
+    FileDescriptor fd(::open(drive->mountPoint.c_str(), FolderFlags));
     for (std::size_t i = 0; fd && i < count && i < folder.names.size(); ++i) {
         if (!isPlainName(folder.names[i])) {
             errno = EINVAL;
             return -1;
         }
-        fd = Fd(::openat(fd.get(), folder.names[i].c_str(), FolderFlags));
+        fd = FileDescriptor(::openat(fd.get(), folder.names[i].c_str(), FolderFlags));
     }
     return fd.release();
 }
@@ -299,7 +273,7 @@ int LinuxPlatform::notFoundCode(const FolderPath& folder) const
 {
     if (folder.names.empty())
         return syserr::PathNotFound;
-    const Fd parent(openFolder(folder, folder.names.size() - 1));
+    const FileDescriptor parent(openFolder(folder, folder.names.size() - 1));
     return parent ? syserr::FileNotFound : syserr::PathNotFound;
 }
 
@@ -311,38 +285,35 @@ void LinuxPlatform::takeStoredCase(FolderPath& folder) const
     if (!drive)
         return;
     std::string parentText = drive->mountPoint;
-    Fd parent(::open(parentText.c_str(), FolderFlags));
+    FileDescriptor parent(::open(parentText.c_str(), FolderFlags));
     for (std::string& name : folder.names) {
         if (!parent)
             return;
         const MountEntry* mount = table_.mountHolding(parentText);
         if (mount && MountTable::caseInsensitive(mount->fsType, mount->source)) {
-            Fd listable(::openat(parent.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            DIR* d = listable ? ::fdopendir(listable.get()) : nullptr;
-            if (d) {
-                listable.release();
+            FileDescriptor listable(::openat(parent.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (const FolderStream d = FolderStream::fromDescriptor(listable); d) {
                 std::string match;
-                while (const dirent* e = ::readdir(d)) {
+                while (const dirent* e = ::readdir(d.get())) {
                     if (name == e->d_name) {
                         match.clear();
                         break;
                     }
-                    if (match.empty() && SystemPath::equalsIgnoringAsciiCase(name, e->d_name))
+                    if (match.empty() && ascii::equalsIgnoringCase(name, e->d_name))
                         match = e->d_name;
                 }
-                ::closedir(d);
                 if (!match.empty())
                     name = match;
             }
         }
-        parent = Fd(::openat(parent.get(), name.c_str(), FolderFlags));
+        parent = FileDescriptor(::openat(parent.get(), name.c_str(), FolderFlags));
         parentText = joinLinux(parentText, name);
     }
 }
 
 int LinuxPlatform::enterFolder(const FolderPath& folder)
 {
-    const Fd fd(openFolder(folder, folder.names.size()));
+    const FileDescriptor fd(openFolder(folder, folder.names.size()));
     if (!fd)
         return systemErrorFromErrno(errno);
     return ::fchdir(fd.get()) == 0 ? syserr::Success : systemErrorFromErrno(errno);
@@ -352,7 +323,7 @@ int LinuxPlatform::enter(const FolderPath& folder)
 {
     if (!table_.drive(folder.drive))
         return folder.drive == 0 && startError_ != syserr::Success ? startError_ : syserr::PathNotFound;
-    const Fd previous(::open(".", FolderFlags));
+    const FileDescriptor previous(::open(".", FolderFlags));
     const int rc = enterFolder(folder);
     if (rc == syserr::Success)
         return rc;
@@ -398,12 +369,12 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
                                 const std::function<void()>& readable)
 {
     out = FolderListing{};
-    const Fd previous(::open(".", FolderFlags));
+    const FileDescriptor previous(::open(".", FolderFlags));
     if (const int rc = enter(folder))
         return rc;
     int rc = syserr::Success;
     if (readable) {
-        if (const Fd listable(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); listable)
+        if (const FileDescriptor listable(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); listable)
             readable();
         else
             rc = systemErrorFromErrno(errno);
@@ -426,7 +397,7 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
 
 int LinuxPlatform::driveCurrentFolder(char letter, std::string& out)
 {
-    letter = SystemPath::lower(letter);
+    letter = ascii::lower(letter);
     if (letter < 'a' || letter > 'z' || !table_.drive(letter))
         return syserr::InvalidDrive;
     out = SystemPath::join(letter, folderOf(letter));
@@ -446,7 +417,7 @@ int LinuxPlatform::attributes(const std::string& path, std::uint32_t& out)
         return syserr::Success;
     }
     // The name is looked at from its folder, which is walked to.
-    const Fd parent(openFolder(r, r.names.size() - 1));
+    const FileDescriptor parent(openFolder(r, r.names.size() - 1));
     if (!parent) {
         const int rc = systemErrorFromErrno(errno);
         return rc == syserr::FileNotFound ? syserr::PathNotFound : rc;
@@ -490,16 +461,16 @@ VolumeFlags LinuxPlatform::volumeFlags(const std::string& systemPath)
 int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {
     out = FolderListing{};
-    DIR* d = ::opendir(".");
+    const FolderStream d(::opendir("."));
     if (!d)
         return systemErrorFromErrno(errno);
-    const int fd = ::dirfd(d);
+    const int fd = ::dirfd(d.get());
     const bool files = (static_cast<int>(what) & static_cast<int>(Listed::Files)) != 0;
     const bool folders = (static_cast<int>(what) & static_cast<int>(Listed::Folders)) != 0;
     int err = 0;
     for (;;) {
         errno = 0;
-        const dirent* e = ::readdir(d);
+        const dirent* e = ::readdir(d.get());
         if (!e) {
             err = errno;
             break;
@@ -529,7 +500,6 @@ int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
             break;
         }
     }
-    ::closedir(d);
     if (err) {
         out = FolderListing{};
         return systemErrorFromErrno(err);

@@ -1,16 +1,23 @@
 #include "platform/LocaleReader.h"
 
+#include "platform/Ascii.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
 #include <string>
 
 namespace stampwell {
 
 namespace {
+
+struct CloseConverter {
+    void operator()(void* cd) const { (void)iconv_close(static_cast<iconv_t>(cd)); }
+};
 
 #ifndef _NL_LOCALE_NAME
 // The name the locale was loaded under, by the usual precedence.
@@ -44,7 +51,7 @@ bool isUtf8Name(const std::string& codeset)
     std::string lower;
     for (const char c : codeset)
         if (c != '-' && c != '_')
-            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            lower += ascii::lower(c);
     return lower == "utf8";
 }
 
@@ -104,6 +111,7 @@ bool LocaleReader::toUtf8(const std::string& bytes, const std::string& codeset, 
     iconv_t cd = iconv_open("UTF-8", codeset.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
+    const std::unique_ptr<void, CloseConverter> converter(cd);
     std::string result;
     std::string input = bytes;
     char* in = input.data();
@@ -127,7 +135,6 @@ bool LocaleReader::toUtf8(const std::string& bytes, const std::string& codeset, 
             ok = false;
         result.append(buffer, static_cast<std::size_t>(o - buffer));
     }
-    iconv_close(cd);
     if (!ok)
         return false;
     out = std::move(result);
@@ -158,7 +165,9 @@ LocaleTimeFormats LocaleReader::read()
 
     const auto decoded = [&](nl_item item) {
         std::string utf8;
-        LocaleReader::toUtf8(text(item, locale), codeset, utf8);
+        // A text that does not convert is read as empty.
+        if (!LocaleReader::toUtf8(text(item, locale), codeset, utf8))
+            utf8.clear();
         return utf8;
     };
     formats.dateFormat = decoded(D_FMT);

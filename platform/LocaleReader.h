@@ -22,7 +22,7 @@ public:
     // Bytes in the character set `codeset` (a name iconv knows, as
     // nl_langinfo(CODESET) gives it) converted to UTF-8. False, with `out`
     // empty, when the set is unknown or the bytes are not valid in it.
-    static bool toUtf8(const std::string& bytes, const std::string& codeset, std::string& out);
+    [[nodiscard]] static bool toUtf8(const std::string& bytes, const std::string& codeset, std::string& out);
 
     // True for "C", "POSIX", their ".codeset" variants and "" (no locale).
     static bool isCLocaleName(const std::string& name);

@@ -21,14 +21,6 @@ bool oneOf(std::string_view s, std::initializer_list<std::string_view> list)
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-std::string asciiLower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // "fuse.sshfs" -> "sshfs"; "" for a type without a subtype.
 std::string_view fuseSubtype(std::string_view fsType)
 {
@@ -99,7 +91,7 @@ DriveInfo makeDrive(char letter, const MountEntry& m, const DeviceFacts& facts)
     const std::string device = facts.deviceName ? facts.deviceName(m.source) : std::string();
     d.type = driveType(m, device, facts);
     if (d.type == DriveType::Network)
-        d.networkName = asciiLower(m.source);
+        d.networkName = ascii::lowered(m.source);
     else if (!device.empty() && facts.label)
         d.label = facts.label(device);
     return d;
@@ -228,7 +220,7 @@ MountTable::MountTable(std::string_view mountInfo, const DeviceFacts& facts) : m
 
 const DriveInfo* MountTable::drive(char letter) const
 {
-    letter = SystemPath::lower(letter);
+    letter = ascii::lower(letter);
     for (const DriveInfo& d : drives_)
         if (d.letter == letter)
             return &d;
@@ -269,9 +261,9 @@ bool MountTable::caseInsensitive(const std::string& fsType, const std::string& s
         return false;
     // FUSE drivers for FAT and NTFS volumes name themselves in the subtype
     // ("fuse.fusefat") or, without one, in the source ("fusefat").
-    std::string kind = asciiLower(std::string(fuseSubtype(fsType)));
+    std::string kind = ascii::lowered(std::string(fuseSubtype(fsType)));
     if (kind.empty() && !startsWith(source, "/"))
-        kind = asciiLower(source);
+        kind = ascii::lowered(source);
     return kind.find("fat") != std::string::npos || kind.find("ntfs") != std::string::npos;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/NoReplaceRename.h"
 
+#include "platform/Ascii.h"
 #include "platform/EndSignals.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SystemPath.h"
 
 #include <cerrno>
@@ -41,7 +43,7 @@ bool differsInAsciiCaseOnly(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size() || a == b)
         return false;
-    return SystemPath::equalsIgnoringAsciiCase(a, b);
+    return ascii::equalsIgnoringCase(a, b);
 }
 
 // Entries are looked at as they are: a link is never followed.
@@ -118,7 +120,7 @@ int moveByLink(const std::string& oldName, const std::string& newName)
     // The file now has both names: take back the one just made.
     struct stat made {};
     if (statName(newName, made) == 0 && sameInode(made, source))
-        ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+        (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
     return e;
 }
 
@@ -139,14 +141,15 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
         if (::mkdirat(AT_FDCWD, newName.c_str(), 0700) != 0)
             return errno;
     } else {
-        const int fd = ::openat(AT_FDCWD, newName.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
+        FileDescriptor fd(
+            ::openat(AT_FDCWD, newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd)
             return errno;
-        const int known = ::fstat(fd, &holder) == 0 ? 0 : errno;
-        ::close(fd);
+        const int known = ::fstat(fd.get(), &holder) == 0 ? 0 : errno;
+        // Closed before the rename: nothing of ours holds the placeholder.
+        fd.reset();
         if (known != 0) {
-            ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+            (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
             return known;
         }
     }
@@ -154,13 +157,13 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
         return 0;
     const int e = errno;
     if (folder) {
-        ::unlinkat(AT_FDCWD, newName.c_str(), AT_REMOVEDIR);
+        (void)::unlinkat(AT_FDCWD, newName.c_str(), AT_REMOVEDIR);
     } else {
         // Removed only while it is still the empty file made above.
         struct stat now {};
         if (statName(newName, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode)
             && now.st_size == 0)
-            ::unlinkat(AT_FDCWD, newName.c_str(), 0);
+            (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
     }
     return e;
 }

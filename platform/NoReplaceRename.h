@@ -17,7 +17,7 @@ public:
     // from the old one only in ASCII case and that the volume resolves to
     // the same file (a case-insensitive volume) changes the stored case. The
     // old name itself succeeds, changing nothing, when the file is there.
-    static int rename(const std::string& oldName, const std::string& newName);
+    [[nodiscard]] static int rename(const std::string& oldName, const std::string& newName);
 
     // How a name is moved, in the order the ways are tried; a later way is
     // used only where the file system cannot do the earlier ones.
@@ -29,7 +29,7 @@ public:
 
     // rename(), starting with the given way; lets every way be exercised on
     // any file system.
-    static int renameFrom(Method first, const std::string& oldName, const std::string& newName);
+    [[nodiscard]] static int renameFrom(Method first, const std::string& oldName, const std::string& newName);
 
     // A change of case alone on a case-insensitive volume takes two steps,
     // through a temporary name; the signals that ask the program to end are
@@ -37,8 +37,8 @@ public:
     // old one back). betweenSteps, when given, is called with the temporary
     // name once the file has it.
     using BetweenSteps = std::function<void(const std::string& temporaryName)>;
-    static int renameFrom(Method first, const std::string& oldName, const std::string& newName,
-                          const BetweenSteps& betweenSteps);
+    [[nodiscard]] static int renameFrom(Method first, const std::string& oldName, const std::string& newName,
+                                        const BetweenSteps& betweenSteps);
 
     // The longest name, in bytes, that Linux and FAT both take.
     static constexpr std::size_t MaxNameBytes = 255;

@@ -98,13 +98,15 @@ using LastWriteNext = std::function<std::optional<FileTime>(const FileTime&, con
 
 // The raw date and time formats of the user's locale (LC_TIME), as strftime
 // patterns. cLocale is set for the C and POSIX locales.
+// Each text starts empty ({}): a designated initialiser names only what it
+// sets, and GCC does not warn of the fields it leaves out.
 struct LocaleTimeFormats {
     bool cLocale = true;
-    std::string dateFormat;       // D_FMT
-    std::string timeFormat;       // T_FMT
-    std::string timeFormatAmPm;   // T_FMT_AMPM
-    std::string am;               // AM_STR
-    std::string pm;               // PM_STR
+    std::string dateFormat{};       // D_FMT
+    std::string timeFormat{};       // T_FMT
+    std::string timeFormatAmPm{};   // T_FMT_AMPM
+    std::string am{};               // AM_STR
+    std::string pm{};               // PM_STR
 };
 
 // Every int result below is a Windows system error code: 0 for success,

@@ -1,5 +1,7 @@
 #include "platform/SystemPath.h"
 
+#include "platform/Ascii.h"
+
 namespace stampwell {
 
 namespace {
@@ -55,7 +57,7 @@ SystemPath::Parsed SystemPath::parse(std::string_view text)
     std::string_view rest = text;
     if (text.size() >= 2 && text[1] == ':') {
         p.driveKind = DriveKind::Letter;
-        p.drive = upper(text[0]);
+        p.drive = ascii::upper(text[0]);
         rest = text.substr(2);
     } else if (startsWithTwoSeparators(text)) {
         p.driveKind = DriveKind::Share;
@@ -92,7 +94,7 @@ std::vector<std::string> SystemPath::resolve(std::vector<std::string> base,
 std::string SystemPath::join(char drive, const std::vector<std::string>& components)
 {
     std::string out;
-    out += upper(drive);
+    out += ascii::upper(drive);
     out += ':';
     if (components.empty())
         return out + '\\';
@@ -101,16 +103,6 @@ std::string SystemPath::join(char drive, const std::vector<std::string>& compone
         out += c;
     }
     return out;
-}
-
-bool SystemPath::equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 }  // namespace stampwell

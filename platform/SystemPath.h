@@ -44,11 +44,6 @@ public:
 
     // "C:\" for the root, else "C:\a\b"; the letter is upper-cased.
     static std::string join(char drive, const std::vector<std::string>& components);
-
-    static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-    static char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-    // Equal when only the ASCII letters differ in case.
-    static bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace stampwell

@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,30 +16,6 @@ namespace {
 
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinkHops = 40;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 int lastError()
 {
@@ -60,7 +37,7 @@ std::vector<std::string> namesOf(const std::string& linuxPath)
 }
 
 // Opens the folder that holds the path's last name, walking from the root.
-int openHoldingFolder(const std::string& linuxPath, Descriptor& folder, std::string& name)
+int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std::string& name)
 {
     if (linuxPath.empty() || linuxPath[0] != '/' || linuxPath.find('\0') != std::string::npos)
         return syserr::InvalidName;
@@ -68,7 +45,7 @@ int openHoldingFolder(const std::string& linuxPath, Descriptor& folder, std::str
     if (names.empty())
         return syserr::InvalidName;
     folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
+    if (!folder)
         return lastError();
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
         const int next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -87,7 +64,7 @@ std::string folderPart(const std::string& linuxPath)
 }
 
 // A fresh hidden name beside the file, created and opened for writing.
-int createTemporary(int folder, const std::string& name, std::string& tempName, Descriptor& fd)
+int createTemporary(int folder, const std::string& name, std::string& tempName, FileDescriptor& fd)
 {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -110,7 +87,7 @@ int createTemporary(int folder, const std::string& name, std::string& tempName, 
 
 int replaceIn(const std::string& linuxPath, const std::string& bytes, const WholeFile::Writer& write, int hops)
 {
-    Descriptor folder;
+    FileDescriptor folder;
     std::string name;
     if (const int rc = openHoldingFolder(linuxPath, folder, name))
         return rc;
@@ -147,12 +124,12 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
         return syserr::AccessDenied;
 
     std::string tempName;
-    Descriptor temp;
+    FileDescriptor temp;
     if (const int rc = createTemporary(folder.get(), name, tempName, temp))
         return rc;
     auto fail = [&](int rc) {
         temp.reset();
-        ::unlinkat(folder.get(), tempName.c_str(), 0);
+        (void)::unlinkat(folder.get(), tempName.c_str(), 0);
         return rc;
     };
     if (exists) {
@@ -166,7 +143,7 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
         return fail(rc);
     if (::fsync(temp.get()) != 0)
         return fail(lastError());
-    if (::close(temp.release()) != 0)
+    if (temp.close() != 0)
         return fail(lastError());
     if (::renameat(folder.get(), tempName.c_str(), folder.get(), name.c_str()) != 0)
         return fail(lastError());
@@ -177,12 +154,12 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
 
 int WholeFile::read(const std::string& linuxPath, std::string& out)
 {
-    Descriptor folder;
+    FileDescriptor folder;
     std::string name;
     if (const int rc = openHoldingFolder(linuxPath, folder, name))
         return rc;
-    Descriptor fd(::openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0)
+    FileDescriptor fd(::openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd)
         return errno == ENOENT ? syserr::FileNotFound : lastError();
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)

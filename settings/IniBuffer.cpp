@@ -2,22 +2,18 @@
 
 #include <vector>
 
+#include "platform/Ascii.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && isBlank(s.front()))
+    while (!s.empty() && ascii::isBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && ascii::isBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -57,7 +53,7 @@ Line classify(std::string_view text, std::size_t begin, std::size_t contentEnd, 
     line.kind = Kind::Key;
     line.name = trimmed(content.substr(0, eq));
     std::size_t v = begin + eq + 1;
-    while (v < contentEnd && isBlank(text[v]))
+    while (v < contentEnd && ascii::isBlank(text[v]))
         ++v;
     line.valueBegin = v;
     return line;
@@ -90,7 +86,7 @@ struct SectionRange {
 std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::string_view section)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind != Kind::Section || !SystemPath::equalsIgnoringAsciiCase(lines[i].name, section))
+        if (lines[i].kind != Kind::Section || !ascii::equalsIgnoringCase(lines[i].name, section))
             continue;
         std::size_t j = i + 1;
         while (j < lines.size() && lines[j].kind != Kind::Section)
@@ -103,7 +99,7 @@ std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::str
 std::optional<std::size_t> findKey(const std::vector<Line>& lines, const SectionRange& range, std::string_view key)
 {
     for (std::size_t i = range.first; i < range.last; ++i)
-        if (lines[i].kind == Kind::Key && SystemPath::equalsIgnoringAsciiCase(lines[i].name, key))
+        if (lines[i].kind == Kind::Key && ascii::equalsIgnoringCase(lines[i].name, key))
             return i;
     return std::nullopt;
 }
@@ -120,7 +116,7 @@ std::string encodedValue(std::string_view value)
 {
     if (value.find_first_of("\r\n") != std::string_view::npos)
         return {};
-    const bool blankAtEnds = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    const bool blankAtEnds = !value.empty() && (ascii::isBlank(value.front()) || ascii::isBlank(value.back()));
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
     if (blankAtEnds || quoted)
         return "\"" + std::string(value) + "\"";

@@ -6,19 +6,10 @@
 
 namespace stampwell {
 
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
-
 std::int32_t IniInteger::parse(std::string_view text, std::int32_t fallback)
 {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && ascii::isBlank(text[i]))
         ++i;
     const std::string_view t = text.substr(i);
     if (t.empty())
@@ -60,7 +51,7 @@ std::int32_t IniInteger::parse(std::string_view text, std::int32_t fallback)
     std::int64_t magnitude = 0;
     for (; j < t.size(); ++j) {
         const char c = t[j];
-        if (c < '0' || c > '9')
+        if (!ascii::isDigit(c))
             return fallback;
         magnitude = magnitude * 10 + (c - '0');
         if (magnitude > (std::int64_t{1} << 31))

@@ -26,6 +26,7 @@
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
+#include "platform/FileDescriptor.h"
 #include "support/NoRootOverride.h"
 
 using namespace stampwell;
@@ -370,7 +371,7 @@ void FolderChangeTest::deepStartFolder()
     WindowFixture f([](const TempFolder& d) {
         d.makeFile("top.txt");
         makeAndEnterDeep(d.path());
-        if (::close(::open("deep.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644)) != 0)
+        if (FileDescriptor(::open("deep.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644)).close() != 0)
             throw std::runtime_error("cannot make the deep file");
         return std::string();  // the process's own folder
     });

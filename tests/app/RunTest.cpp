@@ -31,6 +31,9 @@
 #include "navigation/DirectoryListBox.h"
 #include "navigation/FileListBox.h"
 #include "support/FileEvents.h"
+#include "support/InstalledLocales.h"
+#include "support/ScopedTimeZone.h"
+#include "support/ScopedVariable.h"
 
 using namespace stampwell;
 using stampwell::test::WindowFixture;
@@ -52,42 +55,6 @@ void makeDated(WindowFixture& f, std::initializer_list<const char*> names, long 
         f.folder.makeFile(n);
         f.folder.setMtime(n, mtime);
     }
-}
-
-// Sets an environment variable for the lifetime of the object; TZ takes
-// effect at once.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value, 1);
-        ::tzset();
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-        ::tzset();
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-bool localeInstalled(const char* name)
-{
-    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-    if (!l)
-        return false;
-    freelocale(l);
-    return true;
 }
 
 long long utcSeconds(int y, int mo, int d, int h, int mi, int s)
@@ -233,12 +200,8 @@ void RunTest::addModeKeepsTheCenturyOfShortYears()
     // A German-style short date writes the year with two digits; the file's
     // own date must still be the start of the addition.
     WindowFixture f;
-    LocaleTimeFormats german;
-    german.cLocale = false;
-    german.dateFormat = "%d.%m.%y";
-    german.timeFormat = "%H:%M:%S";
-    german.timeFormatAmPm = "%I:%M:%S %p";
-    f.platform.locale = german;
+    f.platform.locale = LocaleTimeFormats{
+        .cLocale = false, .dateFormat = "%d.%m.%y", .timeFormat = "%H:%M:%S", .timeFormatAmPm = "%I:%M:%S %p"};
     constexpr long long June3rd1985 = 486648000;  // 1985-06-03 12:00:00 UTC
     f.folder.makeFile("old.txt");
     f.folder.setMtime("old.txt", June3rd1985);
@@ -283,9 +246,9 @@ void RunTest::addModeStartsFromTheFilesOwnDate()
     QFETCH(QString, before);
     QFETCH(QString, after);
     const std::string name = locale.toStdString();
-    if (!localeInstalled(name.c_str()))
+    if (!test::localeInstalled(name))
         QSKIP(qPrintable(locale + " is not installed (Debian package locales-all)"));
-    ScopedVariable all("LC_ALL", name.c_str());
+    test::ScopedVariable all("LC_ALL", name.c_str());
     WindowFixture f;
     const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
     const long long b = utcSeconds(2001, 3, 20, 14, 0, 0);
@@ -311,13 +274,8 @@ void RunTest::addModeDoesNotReadItsTextBack()
     // Designators of which one begins with the other: the text "2:00:00 AMPM"
     // would read back as 2 in the morning. The start is the date itself.
     WindowFixture f;
-    LocaleTimeFormats odd;
-    odd.cLocale = false;
-    odd.dateFormat = "%d.%m.%Y";
-    odd.timeFormat = "%l:%M:%S %p";
-    odd.am = "AM";
-    odd.pm = "AMPM";
-    f.platform.locale = odd;
+    f.platform.locale = LocaleTimeFormats{
+        .cLocale = false, .dateFormat = "%d.%m.%Y", .timeFormat = "%l:%M:%S %p", .am = "AM", .pm = "AMPM"};
     const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
     makeDated(f, {"a.txt"}, a);
     f.open();
@@ -350,7 +308,7 @@ void RunTest::addModeStaysInTheRepeatedHour()
     QFETCH(QString, zone);
     QFETCH(long long, mtime);
     QFETCH(QString, shown);
-    ScopedVariable tz("TZ", zone.toStdString().c_str());
+    test::ScopedTimeZone tz(zone.toStdString().c_str());
     WindowFixture f;
     makeDated(f, {"a.txt"}, mtime);
     f.open();

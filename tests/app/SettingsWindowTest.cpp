@@ -15,6 +15,7 @@
 #include "WindowFixture.h"
 #include "app/DefaultErrorHandler.h"
 #include "navigation/DirectoryListBox.h"
+#include "navigation/DisplayText.h"
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
 #include "settings/IniBuffer.h"
@@ -64,7 +65,7 @@ void closeByExit(WindowFixture& f)
 
 QString shown(const std::string& bytes)
 {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return DisplayText::fromBytes(bytes);
 }
 
 void clickGo(TForm1& w)

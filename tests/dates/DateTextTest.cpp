@@ -12,12 +12,21 @@ TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
     return encodeDate(y, mo, d) + encodeTime(h, mi, s, ms);
 }
 
-RegionalSettings german(bool leadingZero = true)
+RegionalSettings german()
 {
     return {.shortDateFormat = "dd/MM/yyyy",
             .dateSeparator = '.',
             .timeSeparator = ':',
-            .hourLeadingZero = leadingZero,
+            .hourLeadingZero = true,
+            .twelveHourClock = false};
+}
+
+RegionalSettings germanWithoutLeadingZero()
+{
+    return {.shortDateFormat = "dd/MM/yyyy",
+            .dateSeparator = '.',
+            .timeSeparator = ':',
+            .hourLeadingZero = false,
             .twelveHourClock = false};
 }
 
@@ -45,12 +54,12 @@ TEST(DateTextTest, WritesDateAndTimeInTheRegionalForm)
     names.shortDateFormat = "dddd, d. mmmm yyyy ('ddd' ddd, mmm)";
     const TextCase cases[] = {
         {"24-hour with leading zero", at(2004, 3, 5, 14, 7, 8), german(), "05.03.2004 14:07:08"},
-        {"24-hour without leading zero", at(2004, 3, 5, 9, 7, 8), german(false), "05.03.2004 9:07:08"},
+        {"24-hour without leading zero", at(2004, 3, 5, 9, 7, 8), germanWithoutLeadingZero(), "05.03.2004 9:07:08"},
         {"midnight alone", at(2004, 3, 5), german(), "05.03.2004"},
         {"midnight alone, 12-hour", at(2004, 3, 5), usual, "3/5/04"},
         {"milliseconds are not looked at", at(2004, 3, 5, 0, 0, 0, 400), german(), "05.03.2004"},
         {"00:01:00 with leading zero", at(2004, 3, 5, 0, 1, 0), german(), "05.03.2004 00:01:00"},
-        {"00:01:00 without", at(2004, 3, 5, 0, 1, 0), german(false), "05.03.2004 0:01:00"},
+        {"00:01:00 without", at(2004, 3, 5, 0, 1, 0), germanWithoutLeadingZero(), "05.03.2004 0:01:00"},
         {"00:01:00 12-hour", at(2004, 3, 5, 0, 1, 0), usual, "3/5/04 12:01:00 am"},
         {"noon", at(2004, 3, 5, 12, 0, 0), usual, "3/5/04 12:00:00 pm"},
         {"afternoon", at(2004, 3, 5, 13, 5, 9), usual, "3/5/04 1:05:09 pm"},

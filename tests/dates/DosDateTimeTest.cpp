@@ -1,6 +1,6 @@
 #include "dates/DosDateTime.h"
 
-#include "WallClock.h"
+#include "support/WallClock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "dates/NewDate.h"
 
 #include "support/WorkingFolder.h"
-#include "ScopedTimeZone.h"
+#include "support/ScopedTimeZone.h"
 #include "SystemTimesPlatform.h"
-#include "WallClock.h"
+#include "support/WallClock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -299,7 +299,8 @@ struct RepeatedHourCase {
 
 void PrintTo(const RepeatedHourCase& c, std::ostream* os)
 {
-    *os << c.zone << " @" << c.mtime;
+    *os << c.zone << " @" << c.mtime << " +" << c.days << "d" << c.hours << "h" << c.minutes << "m" << c.seconds
+        << "s";
 }
 
 class RepeatedHour : public FileStampTest, public ::testing::WithParamInterface<RepeatedHourCase> {};

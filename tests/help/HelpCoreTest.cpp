@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include <cctype>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "help/ApplicationHelp.h"
 #include "help/HelpFile.h"
 #include "help/HelpService.h"
+#include "platform/Ascii.h"
 
 using namespace stampwell;
 
@@ -23,6 +24,12 @@ struct LocateCase {
     std::string folder;
     std::string expected;
 };
+
+// The case's name stands for it in the test's listing, not its bytes.
+void PrintTo(const LocateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HelpFileLocate : public ::testing::TestWithParam<LocateCase> {};
 
@@ -51,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
+            if (!ascii::isAlnum(ch))
                 ch = '_';
         return n;
     });

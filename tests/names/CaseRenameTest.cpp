@@ -1,6 +1,6 @@
 #include "names/CaseRename.h"
 
-#include "FolderContents.h"
+#include "support/FolderContents.h"
 #include "RenameOnlyPlatform.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"

@@ -1,10 +1,10 @@
 #include "names/CaseRename.h"
 #include "platform/NoReplaceRename.h"
 
-#include "FolderContents.h"
+#include "support/FolderContents.h"
 #include "RenameOnlyPlatform.h"
-#include "SignalWatch.h"
-#include "VfatVolume.h"
+#include "support/SignalWatch.h"
+#include "support/VfatVolume.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "support/TempFolder.h"

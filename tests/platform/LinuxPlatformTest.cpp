@@ -2,6 +2,8 @@
 #include "platform/LinuxPlatform.h"
 #include "support/NoRootOverride.h"
 #include "support/TempFolder.h"
+#include "support/VfatVolume.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,6 @@ class LinuxPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = processFolder();
         root_ = std::filesystem::canonical(tmp_.path()).string();
         d_ = root_ + "/d";
         e_ = root_ + "/e";
@@ -75,11 +76,6 @@ protected:
         std::filesystem::create_directory_symlink("sdc/sdc1", sys_ + "/sdc1");
         writeText(sys_ + "/sdb/removable", "0\n");
         writeText(sys_ + "/sdc/removable", "1\n");
-    }
-
-    void TearDown() override
-    {
-        ASSERT_EQ(::chdir(saved_.c_str()), 0);
     }
 
     LinuxPlatform::Config config(const std::string& start) const
@@ -102,7 +98,8 @@ protected:
     }
 
     test::TempFolder tmp_;
-    std::string saved_;
+    // The tests move the process; it is back where it was before tmp_ goes.
+    test::WorkingFolder back_{"."};
     std::string root_, d_, e_, labels_, sys_;
 };
 
@@ -288,47 +285,19 @@ TEST_F(LinuxPlatformTest, FoldersOnCaseInsensitiveVolumesShowTheirStoredCase)
     EXPECT_EQ(p.setCurrentFolder("D:\\A"), 2);
 }
 
-// A real FAT volume through FUSE, where the system allows one.
-class FatVolume {
-public:
-    explicit FatVolume(const std::string& folder) : image_(folder + "/fat.img"), mountPoint_(folder + "/fat")
-    {
-        std::filesystem::create_directory(mountPoint_);
-        if (std::system(("mkfs.vfat -C " + image_ + " 4096 >/dev/null 2>&1").c_str()) != 0)
-            return;
-        if (std::system(("fusefat -o rw+ " + image_ + " " + mountPoint_ + " >/dev/null 2>&1").c_str()) != 0)
-            return;
-        std::ifstream in("/proc/self/mountinfo");
-        for (std::string line; std::getline(in, line);)
-            if (line.find(" " + mountPoint_ + " ") != std::string::npos)
-                mounted_ = true;
-    }
-    ~FatVolume()
-    {
-        if (mounted_ && std::system(("fusermount -u " + mountPoint_ + " >/dev/null 2>&1").c_str()) != 0)
-            static_cast<void>(std::system(("umount -l " + mountPoint_ + " >/dev/null 2>&1").c_str()));
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& mountPoint() const { return mountPoint_; }
-
-private:
-    std::string image_, mountPoint_;
-    bool mounted_ = false;
-};
-
 TEST_F(LinuxPlatformTest, ARealFatVolumeIsCaseInsensitive)
 {
-    FatVolume fat(root_);
+    test::VfatVolume fat(root_);
     if (!fat.mounted())
-        GTEST_SKIP() << "no FUSE FAT volume can be mounted here";
-    ASSERT_EQ(::mkdir((fat.mountPoint() + "/Photos").c_str(), 0755), 0);
+        GTEST_SKIP() << "no FUSE FAT volume can be mounted here (" << fat.problem() << ")";
+    ASSERT_EQ(::mkdir((fat.root() + "/Photos").c_str(), 0755), 0);
     LinuxPlatform::Config c;
     c.startFolder = root_;
     {
         LinuxPlatform p(c);
         std::string letter;
         for (const DriveInfo& d : p.drives())
-            if (d.mountPoint == fat.mountPoint())
+            if (d.mountPoint == fat.root())
                 letter = std::string(1, d.letter);
         if (letter.empty())
             GTEST_SKIP() << "every drive letter is taken";

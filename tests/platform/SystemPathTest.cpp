@@ -74,12 +74,5 @@ TEST(SystemPathTest, ResolvesDotsOnTheTextWithoutClimbingAboveTheRoot)
     }
 }
 
-TEST(SystemPathTest, ComparesOnlyAsciiLettersWithoutCase)
-{
-    EXPECT_TRUE(SystemPath::equalsIgnoringAsciiCase("PHOTOS", "Photos"));
-    EXPECT_FALSE(SystemPath::equalsIgnoringAsciiCase("Photo", "Photos"));
-    EXPECT_FALSE(SystemPath::equalsIgnoringAsciiCase("\xc9t\xe9", "\xe9t\xe9"));
-}
-
 }  // namespace
 }  // namespace stampwell

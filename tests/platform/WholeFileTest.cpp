@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 #include "platform/WholeFile.h"
 #include "support/NoRootOverride.h"
 #include "support/TempFolder.h"
@@ -161,17 +162,16 @@ TEST(WholeFile, PathsLongerThanTheSystemLimit)
     // far over PATH_MAX.
     const std::string name(200, 'n');
     std::string path = t.path();
-    int fd = ::open(t.path().c_str(), O_PATH | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
-    std::vector<int> depth;
-    for (int i = 0; i < 30; ++i) {
-        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0700), 0);
-        const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-        path += "/" + name;
+    {
+        FileDescriptor fd(::open(t.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+        for (int i = 0; i < 30; ++i) {
+            ASSERT_EQ(::mkdirat(fd.get(), name.c_str(), 0700), 0);
+            fd = FileDescriptor(::openat(fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            ASSERT_TRUE(fd);
+            path += "/" + name;
+        }
     }
-    ::close(fd);
     ASSERT_GT(path.size(), 6000u);
     const std::string ini = path + "/Stampwell.INI";
     EXPECT_EQ(replace(ini, "deep\n"), 0);
@@ -182,16 +182,16 @@ TEST(WholeFile, PathsLongerThanTheSystemLimit)
     // Removed from the bottom up, as the folder's own cleanup cannot.
     std::function<void(int, int)> removeBelow = [&](int at, int level) {
         if (level == 30) {
-            ::unlinkat(at, "Stampwell.INI", 0);
+            (void)::unlinkat(at, "Stampwell.INI", 0);
             return;
         }
-        const int next = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY);
-        removeBelow(next, level + 1);
-        ::close(next);
-        ::unlinkat(at, name.c_str(), AT_REMOVEDIR);
+        {
+            const FileDescriptor next(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            removeBelow(next.get(), level + 1);
+        }
+        (void)::unlinkat(at, name.c_str(), AT_REMOVEDIR);
     };
-    const int top = ::open(t.path().c_str(), O_PATH | O_DIRECTORY);
-    removeBelow(top, 0);
-    ::close(top);
+    const FileDescriptor top(::open(t.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    removeBelow(top.get(), 0);
     EXPECT_TRUE(namesIn(t.path()).empty());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "settings/IniBuffer.h"
+
+#include "support/PrintableBytes.h"
 
 using namespace stampwell;
 
@@ -29,6 +33,11 @@ struct ReadCase {
     const char* key;
     std::optional<std::string> value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << test::printableBytes(c.section) << " " << test::printableBytes(c.key);
+}
 
 class IniBufferReadTest : public testing::TestWithParam<ReadCase> {};
 
@@ -88,6 +97,11 @@ struct WriteCase {
     std::string value;
     std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class IniBufferWriteTest : public testing::TestWithParam<WriteCase> {};
 

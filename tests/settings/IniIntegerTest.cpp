@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "settings/IniInteger.h"
+
+#include "support/PrintableBytes.h"
 
 using namespace stampwell;
 
@@ -10,6 +14,11 @@ struct IntegerCase {
     const char* text;
     std::int32_t expected;  // with the default 777
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    *os << '"' << test::printableBytes(c.text) << '"';
+}
 
 class IniIntegerTest : public testing::TestWithParam<IntegerCase> {};
 

@@ -7,22 +7,16 @@ namespace stampwell::test {
 
 FileEvents::FileEvents() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
-FileEvents::~FileEvents()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 bool FileEvents::watch(const std::string& path, std::uint32_t mask)
 {
-    return fd_ >= 0 && ::inotify_add_watch(fd_, path.c_str(), mask) >= 0;
+    return fd_ && ::inotify_add_watch(fd_.get(), path.c_str(), mask) >= 0;
 }
 
 void FileEvents::drain()
 {
     alignas(inotify_event) char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd_.get(), buffer, sizeof buffer);
         if (n <= 0)
             return;
         for (ssize_t at = 0; at < n;) {
@@ -37,7 +31,7 @@ void FileEvents::drain()
 
 int FileEvents::count(std::uint32_t mask)
 {
-    if (fd_ >= 0)
+    if (fd_)
         drain();
     int total = 0;
     for (int bit = 0; bit < 32; ++bit)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,7 +13,6 @@ namespace stampwell::test {
 class FileEvents {
 public:
     FileEvents();
-    ~FileEvents();
     FileEvents(const FileEvents&) = delete;
     FileEvents& operator=(const FileEvents&) = delete;
 
@@ -26,7 +27,7 @@ public:
 private:
     void drain();
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     int counts_[32] = {};
 };
 

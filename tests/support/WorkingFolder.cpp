@@ -9,19 +9,16 @@ namespace stampwell::test {
 WorkingFolder::WorkingFolder(const std::string& path)
     : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    if (previous_ < 0)
+    if (!previous_)
         throw std::runtime_error("cannot open the current folder");
-    if (::chdir(path.c_str()) != 0) {
-        ::close(previous_);
+    if (::chdir(path.c_str()) != 0)
         throw std::runtime_error("cannot enter " + path);
-    }
 }
 
 WorkingFolder::~WorkingFolder()
 {
-    if (::fchdir(previous_) != 0)
-        ::chdir("/");  // never stay inside a folder that is about to go
-    ::close(previous_);
+    if (::fchdir(previous_.get()) != 0)
+        (void)::chdir("/");  // never stay inside a folder that is about to go
 }
 
 }  // namespace stampwell::test

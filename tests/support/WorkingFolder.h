@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <string>
 
 namespace stampwell::test {
@@ -14,7 +16,7 @@ public:
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 
 private:
-    int previous_;  // descriptor of the folder to return to
+    FileDescriptor previous_;  // the folder to return to
 };
 
 }  // namespace stampwell::test

@@ -1,3 +1,4 @@
+#include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 
 #include "support/FileEvents.h"
@@ -90,12 +91,11 @@ TEST_F(FileTimesTest, AReadOnlyFileIsRefusedEvenForRoot)
 TEST_F(FileTimesTest, AFileHeldOpenElsewhereCanStillBeReadAndWritten)
 {
     folder.makeFile("open.txt");
-    const int fd = ::open(folder.file("open.txt").c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
+    const FileDescriptor fd(::open(folder.file("open.txt").c_str(), O_RDWR));
+    ASSERT_TRUE(fd);
     FileTime t;
     EXPECT_EQ(FileTimes::read("open.txt", t), 0);
     EXPECT_EQ(FileTimes::write("open.txt", FileTime{1078495628, 0}), 0);
-    ::close(fd);
 }
 
 TEST_F(FileTimesTest, OnlyRegularFilesQualifyAndNothingHangs)
@@ -115,17 +115,17 @@ TEST_F(FileTimesTest, DescriptorsAreClosedOnEveryPath)
 {
     folder.makeFile("a.txt");
     folder.makeFolder("sub");
-    const int before = ::open("/dev/null", O_RDONLY);
-    ::close(before);
+    // The lowest free descriptor number, before and after.
+    const int before = FileDescriptor(::open("/dev/null", O_RDONLY)).get();
     FileTime t;
     for (int i = 0; i < 50; ++i) {
-        FileTimes::read("a.txt", t);
-        FileTimes::read("sub", t);
-        FileTimes::write("a.txt", FileTime{1078495628, 0});
-        FileTimes::write("sub", FileTime{1078495628, 0});
+        // Success and refusal both, for the descriptors they leave.
+        (void)FileTimes::read("a.txt", t);
+        (void)FileTimes::read("sub", t);
+        (void)FileTimes::write("a.txt", FileTime{1078495628, 0});
+        (void)FileTimes::write("sub", FileTime{1078495628, 0});
     }
-    const int after = ::open("/dev/null", O_RDONLY);
-    ::close(after);
+    const int after = FileDescriptor(::open("/dev/null", O_RDONLY)).get();
     EXPECT_EQ(after, before);
 }
 
@@ -151,7 +151,7 @@ class LinkTargetTest : public FileTimesTest, public ::testing::WithParamInterfac
 TEST_P(LinkTargetTest, NothingButARegularFileIsOpenedAndLinksAreFollowed)
 {
     const LinkCase& c = GetParam();
-    int reader = -1;
+    FileDescriptor reader;
     switch (c.target) {
     case Target::File:
         folder.makeFile("node", "content");
@@ -164,8 +164,8 @@ TEST_P(LinkTargetTest, NothingButARegularFileIsOpenedAndLinksAreFollowed)
         break;
     case Target::Fifo:
         ASSERT_EQ(::mkfifo(folder.file("node").c_str(), 0666), 0);
-        reader = ::open(folder.file("node").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
+        reader.reset(::open(folder.file("node").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_TRUE(reader);
         break;
     }
     ASSERT_EQ(::symlink("node", folder.file("a.txt").c_str()), 0);
@@ -181,11 +181,10 @@ TEST_P(LinkTargetTest, NothingButARegularFileIsOpenedAndLinksAreFollowed)
         EXPECT_EQ(t.seconds, 1000000000);
         EXPECT_EQ(folder.mtime("node"), 1078495628);
     }
-    if (reader >= 0) {
+    if (reader) {
         // A writer that came and went would show as a hang-up.
-        pollfd p {reader, POLLIN, 0};
+        pollfd p {reader.get(), POLLIN, 0};
         EXPECT_EQ(::poll(&p, 1, 0), 0) << "the reader saw a writer: " << p.revents;
-        ::close(reader);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "platform/NoReplaceRename.h"
 
-#include "FolderContents.h"
-#include "SignalWatch.h"
+#include "support/FolderContents.h"
+#include "support/SignalWatch.h"
 #include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -137,25 +138,23 @@ public:
     explicit ImmutableFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
         int flags = 0;
-        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+        if (fd_ && ::ioctl(fd_.get(), FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
-            set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+            set_ = ::ioctl(fd_.get(), FS_IOC_SETFLAGS, &flags) == 0;
         }
     }
     ~ImmutableFile()
     {
         int flags = 0;
-        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+        if (set_ && ::ioctl(fd_.get(), FS_IOC_GETFLAGS, &flags) == 0) {
             flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+            (void)::ioctl(fd_.get(), FS_IOC_SETFLAGS, &flags);
         }
-        if (fd_ >= 0)
-            ::close(fd_);
     }
     bool isSet() const { return set_; }
 
 private:
-    int fd_;
+    FileDescriptor fd_;
     bool set_ = false;
 };
 
@@ -336,7 +335,7 @@ TEST(EndSignalToTheProcess, EndsTheProgramOnlyOnceTheFileHasItsName)
                 ::usleep(10000);
             }
         };
-        NoReplaceRename::renameFrom(Method::Atomic, "REPORT.TXT", "report.txt", betweenSteps);
+        (void)NoReplaceRename::renameFrom(Method::Atomic, "REPORT.TXT", "report.txt", betweenSteps);
         ::_exit(3);  // not reached when the signal arrives after the pair
     };
     EXPECT_EXIT(renameWhileKilled(), ::testing::KilledBySignal(SIGTERM), "");

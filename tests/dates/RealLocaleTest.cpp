@@ -3,43 +3,22 @@
 #include "dates/DateParse.h"
 #include "dates/DateText.h"
 #include "dates/RegionalSettings.h"
+#include "platform/Ascii.h"
+#include "support/InstalledLocales.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <ostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace stampwell {
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 TEST(LocaleReaderTest, TheCLocalesCountAsC)
 {
@@ -51,12 +30,6 @@ TEST(LocaleReaderTest, TheCLocalesCountAsC)
     }
 }
 
-TEST(LocaleReaderTest, AnUnknownLocaleCountsAsC)
-{
-    ScopedVariable all("LC_ALL", "xx_NOWHERE.UTF-8");
-    EXPECT_TRUE(LocaleReader::read().cLocale);
-}
-
 // A real locale, compiled into the test's own folder: only C locales need be
 // installed where the tests run.
 TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
@@ -66,7 +39,7 @@ TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
         + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "localedef cannot build de_DE here";
-    ScopedVariable path("LOCPATH", folder.path());
+    ScopedVariable path("LOCPATH", folder.path().c_str());
     ScopedVariable all("LC_ALL", "de_DE.UTF-8");
     const LocaleTimeFormats f = LocaleReader::read();
     EXPECT_FALSE(f.cLocale);
@@ -78,65 +51,6 @@ TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
     EXPECT_FALSE(s.twelveHourClock);
     EXPECT_TRUE(s.hourLeadingZero);
 }
-
-// A locale of locales-all, or a reason to skip.
-bool installed(const std::string& name)
-{
-    locale_t l = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
-    if (!l)
-        return false;
-    freelocale(l);
-    return true;
-}
-
-std::vector<std::string> installedLocales()
-{
-    std::vector<std::string> names;
-    FILE* pipe = ::popen("locale -a 2>/dev/null", "r");
-    if (!pipe)
-        return names;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string name(line);
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-            name.pop_back();
-        if (!name.empty())
-            names.push_back(name);
-    }
-    ::pclose(pipe);
-    return names;
-}
-
-struct CodesetCase {
-    const char* bytes;
-    const char* codeset;
-    bool ok;
-    const char* utf8;
-};
-
-class ToUtf8 : public ::testing::TestWithParam<CodesetCase> {};
-
-TEST_P(ToUtf8, ConvertsFromTheLocalesCharacterSet)
-{
-    std::string out = "stale";
-    EXPECT_EQ(LocaleReader::toUtf8(GetParam().bytes, GetParam().codeset, out), GetParam().ok);
-    EXPECT_EQ(out, GetParam().utf8);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Codesets, ToUtf8,
-    ::testing::Values(
-        CodesetCase{"AM", "ANSI_X3.4-1968", true, "AM"},
-        CodesetCase{"\xF0\xEC", "ISO-8859-7", true, "\xCF\x80\xCE\xBC"},                    // el_GR "πμ"
-        CodesetCase{"\xD5", "ISO-8859-6", true, "\xD8\xB5"},                                // ar_EG "ص"
-        CodesetCase{"\xA4\x57\xA4\xC8", "BIG5-HKSCS", true, "\xE4\xB8\x8A\xE5\x8D\x88"},     // zh_HK "上午"
-        CodesetCase{"\xB8\xE1\xC1\xB0", "EUC-JP", true, "\xE5\x8D\x88\xE5\x89\x8D"},         // ja_JP "午前"
-        CodesetCase{"\xCF\x80\xCE\xBC", "UTF-8", true, "\xCF\x80\xCE\xBC"},
-        CodesetCase{"\xF0\xEC", "UTF-8", false, ""},           // not UTF-8 at all
-        CodesetCase{"\xCF", "UTF-8", false, ""},               // cut off
-        CodesetCase{"\xED\xA0\x80", "UTF-8", false, ""},       // a surrogate
-        CodesetCase{"\xA4", "BIG5-HKSCS", false, ""},          // cut off
-        CodesetCase{"\xF0", "NO-SUCH-CHARSET", false, ""}));
 
 // The texts arrive in UTF-8 whatever the locale's character set, so that the
 // date box shows them and the parse reads them.
@@ -154,7 +68,7 @@ class RealLocale : public ::testing::TestWithParam<RealLocaleCase> {};
 
 TEST_P(RealLocale, ShowsTheDateAsItsUsersWriteIt)
 {
-    if (!installed(GetParam().name))
+    if (!test::localeInstalled(GetParam().name))
         GTEST_SKIP() << GetParam().name << " is not installed (Debian package locales-all)";
     ScopedVariable all("LC_ALL", GetParam().name);
     const RegionalSettings s = RegionalSettings::fromLocale(LocaleReader::read());
@@ -193,31 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RealLocaleCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            name += ascii::isAlnum(c) ? c : '_';
         return name;
     });
-
-// The texts are in the character set of the LC_TIME locale, whatever the
-// user's LC_CTYPE is.
-TEST(LocaleReaderTest, DecodesByTheTimeLocalesOwnCharacterSet)
-{
-    if (!installed("el_GR"))
-        GTEST_SKIP() << "el_GR is not installed (Debian package locales-all)";
-    ScopedVariable all("LC_ALL", "");  // empty: the categories count
-    ScopedVariable time("LC_TIME", "el_GR");
-    ScopedVariable ctype("LC_CTYPE", "C.UTF-8");
-    const LocaleTimeFormats f = LocaleReader::read();
-    EXPECT_FALSE(f.cLocale);
-    EXPECT_EQ(f.am, "\xCF\x80\xCE\xBC");  // "πμ"
-    EXPECT_EQ(f.pm, "\xCE\xBC\xCE\xBC");  // "μμ"
-}
 
 // Every installed locale gives a numeric short date that its own parse
 // reads back to the same date and time, also in 2100 and with a time after
 // noon.
 TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
 {
-    const std::vector<std::string> names = installedLocales();
+    const std::vector<std::string> names = test::installedLocales();
     if (names.size() < 10)
         GTEST_SKIP() << "only " << names.size()
                      << " locales installed; the Debian package locales-all provides them all";
@@ -232,7 +131,7 @@ TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
     };
     int checked = 0;
     for (const std::string& name : names) {
-        ScopedVariable all("LC_ALL", name);
+        ScopedVariable all("LC_ALL", name.c_str());
         const RegionalSettings s = RegionalSettings::fromLocale(LocaleReader::read());
         // The date alone: digits and the separator, three fields.
         const std::string date = DateText::formatDate(CivilDate{2004, 3, 5}, s);
@@ -241,7 +140,7 @@ TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
             if (c == s.dateSeparator)
                 ++separators;
             else
-                EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << name << ": " << date;
+                EXPECT_TRUE(ascii::isDigit(c)) << name << ": " << date;
         }
         EXPECT_EQ(separators, 2) << name << ": " << date;
         for (const TDate value : values) {

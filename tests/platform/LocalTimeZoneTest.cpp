@@ -1,10 +1,11 @@
 #include "platform/LocalTimeZone.h"
 
-#include "ScopedTimeZone.h"
-#include "WallClock.h"
+#include "support/ScopedTimeZone.h"
+#include "support/WallClock.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace stampwell {
@@ -100,6 +101,11 @@ struct PreferredCase {
     std::int64_t preferredOffset;
     std::int64_t expected;
 };
+
+void PrintTo(const PreferredCase& c, std::ostream* os)
+{
+    *os << c.zone << " " << c.local << " at " << c.preferredOffset;
+}
 
 class PreferredOffset : public ::testing::TestWithParam<PreferredCase> {};
 

@@ -1,4 +1,4 @@
-#include "VfatVolume.h"
+#include "support/VfatVolume.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,6 @@
-#include "FolderContents.h"
+#include "support/FolderContents.h"
+
+#include "platform/FolderStream.h"
 
 #include <dirent.h>
 #include <fstream>
@@ -11,10 +13,10 @@ namespace stampwell::test {
 FolderContents::Entries FolderContents::read(const std::string& path)
 {
     Entries entries;
-    DIR* dir = ::opendir(path.c_str());
+    const FolderStream dir(::opendir(path.c_str()));
     if (!dir)
         throw std::runtime_error("cannot list " + path);
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
@@ -29,7 +31,6 @@ FolderContents::Entries FolderContents::read(const std::string& path)
         content << in.rdbuf();
         entries[name] = content.str();
     }
-    ::closedir(dir);
     return entries;
 }
 

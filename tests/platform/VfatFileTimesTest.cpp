@@ -1,10 +1,11 @@
 // File dates on a real FAT volume through FUSE, which reports a time change
 // that leaves the access time "unchanged" (UTIME_OMIT) as done and then
 // writes nothing.
+#include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 
-#include "VfatVolume.h"
 #include "support/TempFolder.h"
+#include "support/VfatVolume.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,13 @@ protected:
 
 TEST_F(VfatFileTimesTest, TheLastWriteTimeReachesTheVolume)
 {
-    const int fd = ::open("OLD.TXT", O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "dated", 5), 5);
-    const timespec dated[2] = {{May5th2001, 0}, {May5th2001, 0}};
-    ASSERT_EQ(::futimens(fd, dated), 0);
-    ::close(fd);
+    {
+        const FileDescriptor fd(::open("OLD.TXT", O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+        ASSERT_TRUE(fd);
+        ASSERT_EQ(::write(fd.get(), "dated", 5), 5);
+        const timespec dated[2] = {{May5th2001, 0}, {May5th2001, 0}};
+        ASSERT_EQ(::futimens(fd.get(), dated), 0);
+    }
 
     ASSERT_EQ(FileTimes::write("OLD.TXT", FileTime{Jan1st2010, 0}), 0);
     FileTime t;

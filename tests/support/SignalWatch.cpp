@@ -1,4 +1,4 @@
-#include "SignalWatch.h"
+#include "support/SignalWatch.h"
 
 #include <cstring>
 #include <fcntl.h>
