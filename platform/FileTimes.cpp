@@ -15,7 +15,6 @@ namespace {
 
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
-
 int lastError()
 {
     return systemErrorFromErrno(errno);
