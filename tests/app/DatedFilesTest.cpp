@@ -54,5 +54,29 @@ TEST(DatedFiles, KeepsEveryFileAsItGrows)
     EXPECT_FALSE(dated.contains(file(1, 1000 + Count)));
 }
 
+// Numbers far apart, and numbers that share all but their lowest bits
+// with another volume's: each file is told apart from every other.
+TEST(DatedFiles, TellsApartScatteredAndNeighbouringNumbers)
+{
+    DatedFiles dated;
+    constexpr std::uint64_t Count = 20000;
+    for (std::uint64_t i = 0; i < Count; ++i)
+        ASSERT_TRUE(dated.add(file(9, i * 1000003 + 5))) << i;
+    for (std::uint64_t i = 0; i < Count; ++i) {
+        ASSERT_TRUE(dated.contains(file(9, i * 1000003 + 5))) << i;
+        ASSERT_FALSE(dated.contains(file(9, i * 1000003 + 6))) << i;
+        ASSERT_FALSE(dated.contains(file(8, i * 1000003 + 5))) << i;
+    }
+    for (std::uint64_t inode : {0ULL, 63ULL, 64ULL, ~0ULL}) {
+        EXPECT_FALSE(dated.contains(file(3, inode))) << inode;
+        EXPECT_TRUE(dated.add(file(3, inode))) << inode;
+        EXPECT_TRUE(dated.contains(file(3, inode))) << inode;
+        EXPECT_FALSE(dated.add(file(3, inode))) << inode;
+    }
+    EXPECT_FALSE(dated.contains(file(3, 1)));
+    EXPECT_FALSE(dated.contains(file(3, 62)));
+    EXPECT_FALSE(dated.contains(file(3, 65)));
+}
+
 }  // namespace
 }  // namespace stampwell
