@@ -41,10 +41,21 @@ DirectoryListBox::DirectoryListBox(Platform& platform, QWidget* parent)
     // The list is built when it is made. A folder that cannot be listed
     // shows its chain alone and no sub-folders; the error is not raised
     // here but by the file list's first read, once the window is shown.
+    // One read serves the file list's first read as well.
     FolderListing listing;
-    if (current_.drive && platform_.enterAndList(current_, listing, Listed::Folders) != syserr::Success)
+    if (current_.drive && platform_.enterAndList(current_, listing, Listed::Both) == syserr::Success)
+        startFiles_ = std::move(listing.files);
+    else
         listing = FolderListing{};
     rebuild(listing.folders);
+}
+
+void DirectoryListBox::setFileList(FileListBox* fileList)
+{
+    fileList_ = fileList;
+    if (fileList_ && startFiles_)
+        fileList_->takeFirstListing(current_, std::move(*startFiles_));
+    startFiles_.reset();
 }
 
 std::string DirectoryListBox::currentFolder() const
@@ -91,6 +102,7 @@ void DirectoryListBox::setFolderPath(const FolderPath& folder)
     if (const int code = platform_.enterAndList(folder, listing, fileList_ ? Listed::Both : Listed::Folders))
         throw InOutError(code);
     current_ = folder;
+    startFiles_.reset();
     rebuild(listing.folders);
     if (fileList_)
         fileList_->showFolder(current_, std::move(listing.files));

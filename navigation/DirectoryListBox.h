@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ class DirectoryListBox : public QListWidget {
 public:
     DirectoryListBox(Platform& platform, QWidget* parent = nullptr);
 
-    void setFileList(FileListBox* fileList) { fileList_ = fileList; }
+    // Links the file list that follows this list's folder. The files of the
+    // read made with this list go to the file list's first read.
+    void setFileList(FileListBox* fileList);
     // The current folder in system form; "" when none is known.
     std::string currentFolder() const;
     const FolderPath& currentFolderPath() const { return current_; }
@@ -58,6 +61,7 @@ private:
 
     Platform& platform_;
     FileListBox* fileList_ = nullptr;
+    std::optional<NameBlock> startFiles_;  // the files of the first read, until linked
     FolderPath current_;
     std::vector<FolderPath> rowFolders_;  // the folder of each row
 };

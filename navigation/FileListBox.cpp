@@ -83,6 +83,7 @@ void FileListBox::updateList()
 {
     // Busy from the start: the listing is the long part.
     BusyPointer busy;
+    firstListing_.reset();
     FolderListing listing;
     // Once the folder can be read the old rows go: old and new rows of a
     // big folder are not held side by side.
@@ -96,7 +97,28 @@ void FileListBox::showFolder(const FolderPath& folder, NameBlock files)
 {
     if (folder == folder_)
         return;
+    firstListing_.reset();
     folder_ = folder;
+    fill(std::move(files));
+}
+
+void FileListBox::takeFirstListing(const FolderPath& folder, NameBlock files)
+{
+    if (!shownOnce_ && folder == folder_)
+        firstListing_ = std::move(files);
+}
+
+void FileListBox::firstRead()
+{
+    if (!firstListing_) {
+        updateList();
+        return;
+    }
+    // The folder list entered this folder and read it for both lists when
+    // the window was made; nothing has entered another folder since.
+    BusyPointer busy;
+    NameBlock files = std::move(*firstListing_);
+    firstListing_.reset();
     fill(std::move(files));
 }
 
@@ -147,7 +169,7 @@ void FileListBox::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { UiGuard::run([this] { updateList(); }); }, Qt::QueuedConnection);
+            this, [this] { UiGuard::run([this] { firstRead(); }); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ public:
     // Shows another folder from the entries its change of folder has
     // already read and made current; nothing when it is the list's folder.
     void showFolder(const FolderPath& folder, NameBlock files);
+    // The files of the list's folder, read with the folder list when the
+    // window was made: the list's first read takes its rows from them
+    // instead of reading the folder again. Nothing when the list has read
+    // already or shows another folder.
+    void takeFirstListing(const FolderPath& folder, NameBlock files);
 
 signals:
     // Change notification: the end of every update, and every caret move to
@@ -67,6 +73,7 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
 
 private:
+    void firstRead();
     void notifyChange();
     void fill(NameBlock files);
     void dropRows();
@@ -77,6 +84,7 @@ private:
     int lastReported_ = -1;
     bool filling_ = false;
     bool shownOnce_ = false;
+    std::optional<NameBlock> firstListing_;
 };
 
 }  // namespace stampwell

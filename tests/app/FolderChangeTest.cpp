@@ -124,6 +124,7 @@ private slots:
     void namesHoldingBackslashes();
     void deepStartFolder();
     void busyPointerForTheWholeListing();
+    void startReadsTheFolderOnceForBothLists();
 };
 
 void FolderChangeTest::failedChangeChangesNothing_data()
@@ -431,6 +432,34 @@ void FolderChangeTest::busyPointerForTheWholeListing()
     QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
     QCOMPARE(f.errors, std::vector<std::string>{"I/O error 21"});
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// The window reads its start folder once for both lists when it is made,
+// the file list's first read taking its rows from that read, and once more
+// for the update of the first activation, which sees what came since.
+void FolderChangeTest::startReadsTheFolderOnceForBothLists()
+{
+    WindowFixture f;
+    f.folder.makeFile("b.txt");
+    f.folder.makeFile("a.txt");
+    f.folder.makeFolder("sub");
+    int reads = 0;
+    f.platform.onList = [&] { ++reads; };
+    f.form = std::make_unique<TForm1>(f.platform);
+    TForm1& w = *f.form;
+    QCOMPARE(reads, 1);
+    QCOMPARE(folderRows(*w.DirectoryListBox1).last(), QStringLiteral("sub"));
+    f.folder.makeFile("c.txt");
+
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    QTest::qWait(20);
+    QCOMPARE(reads, 2);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(w.FileListBox1->caretIndex(), 0);
+    QCOMPARE(std::filesystem::current_path(), std::filesystem::path(f.folder.path()));
 }
 
 QTEST_MAIN(FolderChangeTest)
