@@ -9,7 +9,9 @@
 // prints CPU seconds (user + system) of the program and of the reference:
 //   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU); the
 //                        open also less the CPU of a window over an empty
-//                        folder, which every open pays whatever the folder
+//                        folder, which every open pays whatever the folder;
+//                        opens and their `ls` three times each up to 200,000
+//                        files, once beyond; medians
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
 //                        files: regular files with a write bit only; each
 //                        date pass and its loop taken in turns, three times
@@ -316,7 +318,8 @@ double windowCpu = 0;
 void warmUp()
 {
     const std::string folder = bench::makeTempFolder("stampwell-empty-");
-    for (int round = 0; round < 2; ++round) {
+    std::vector<double> cpu;
+    for (int round = 0; round < 6; ++round) {
         const long long before = liveBytes.load();
         LinuxPlatform::Config config;
         config.startFolder = folder;
@@ -326,13 +329,14 @@ void warmUp()
         form->show();
         form->activateWindow();
         settle();
-        if (round == 1) {
-            windowHeap = liveBytes.load() - before;
-            windowCpu = bench::processCpuSeconds() - t;
-            std::printf("window over an empty folder: open %.3f s, heap %lld B (taken off the bytes per row)\n",
-                        windowCpu, windowHeap);
-        }
+        if (round == 0)
+            continue;  // Qt's once-per-process costs
+        cpu.push_back(bench::processCpuSeconds() - t);
+        windowHeap = liveBytes.load() - before;
     }
+    windowCpu = median(cpu);
+    std::printf("window over an empty folder: open %.3f s (median of %zu), heap %lld B (taken off the bytes per row)\n",
+                windowCpu, cpu.size(), windowHeap);
     (void)::chdir("/");
     ::rmdir(folder.c_str());
 }
@@ -350,27 +354,39 @@ void benchSize(long count)
     auto platform = std::make_unique<LinuxPlatform>(config);
 
     // The open: the window is made, shown and activated; the folder list,
-    // the file list's first read and FormActivate's update all run.
-    double t = bench::processCpuSeconds();
-    auto form = std::make_unique<TForm1>(*platform);
-    form->show();
-    form->activateWindow();
-    settle();
-    const double open = bench::processCpuSeconds() - t;
+    // the file list's first read and FormActivate's update all run. Up to
+    // 200,000 files it is taken three times, each beside an `ls`, and the
+    // medians compared: at 10,000 files both take a few milliseconds.
+    const int opens = count <= 200000 ? 3 : 1;
+    std::vector<double> openCpu;
+    std::vector<double> lsCpus;
+    std::unique_ptr<TForm1> form;
+    long long afterOpen = 0;
+    for (int i = 0; i < opens; ++i) {
+        form.reset();
+        const double t0 = bench::processCpuSeconds();
+        form = std::make_unique<TForm1>(*platform);
+        form->show();
+        form->activateWindow();
+        settle();
+        openCpu.push_back(bench::processCpuSeconds() - t0);
+        afterOpen = liveBytes.load() - heapBefore - windowHeap;
+        lsCpus.push_back(lsCpu(folder));
+    }
+    const double open = median(openCpu);
+    const double ls = median(lsCpus);
     FileListBox& list = *form->FileListBox1;
     if (list.count() != count) {
         std::fprintf(stderr, "bench_big_folder: the list shows %d rows, not %ld\n", list.count(), count);
         std::exit(1);
     }
-    const long long afterOpen = liveBytes.load() - heapBefore - windowHeap;
-    const double ls = lsCpu(folder);
     row("open (the window and its passes)", open, ls, "LC_ALL=C ls -1");
     // The folder's share: the same less a window over an empty folder.
     row("open, the folder's passes", open - windowCpu, ls, "LC_ALL=C ls -1");
 
     // A re-list, and the memory at its peak.
     peakBytes.store(liveBytes.load());
-    t = bench::processCpuSeconds();
+    double t = bench::processCpuSeconds();
     list.updateList();
     const double relist = bench::processCpuSeconds() - t;
     const long long peak = peakBytes.load() - heapBefore - windowHeap;
