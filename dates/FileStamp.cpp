@@ -47,32 +47,27 @@ void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalS
     start.year = civilDate(split.days).year;
 }
 
-// The time SetFileStamp writes for a value; false outside 1980..2099 or for
-// a value that cannot be packed.
+// The time SetFileStamp writes for a value, with the occurrence of a
+// repeated time that has the offset preferredOffset where one is given;
+// false outside 1980..2099. Raises what packing the value raises.
+bool packedUtcOf(Platform& platform, TDate value, const std::int64_t* preferredOffset, FileTime& utc)
+{
+    std::int64_t local = 0;
+    if (!DosDateTime::toLocalSeconds(DosDateTime::pack(value), local))
+        return false;  // outside 1980..2099: the file keeps its date
+    utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset) : platform.localToUtc(local);
+    utc.nanoseconds = 0;
+    return true;
+}
+
+// The same, never raising: false for a value that cannot be packed.
 bool utcFor(Platform& platform, TDate value, const std::int64_t* preferredOffset, FileTime& utc)
 {
     try {
-        const std::uint32_t packed = DosDateTime::pack(value);
-        std::int64_t local = 0;
-        if (!DosDateTime::toLocalSeconds(packed, local))
-            return false;  // outside 1980..2099: the file keeps its date
-        utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset)
-                                      : platform.localToUtc(local);
-        utc.nanoseconds = 0;
-        return true;
+        return packedUtcOf(platform, value, preferredOffset, utc);
     } catch (...) {
         return false;
     }
-}
-
-bool writeStamp(Platform& platform, const std::string& fileName, TDate value,
-                const std::int64_t* preferredOffset,
-                const std::function<bool(const FileIdentity&)>& shouldWrite)
-{
-    FileTime utc;
-    if (!utcFor(platform, value, preferredOffset, utc))
-        return false;
-    return FileStamp::writeUtc(platform, fileName, utc, shouldWrite);
 }
 
 }  // namespace
@@ -127,12 +122,7 @@ bool FileStamp::add(Platform& platform, const std::string& fileName,
 
 bool FileStamp::utcOf(Platform& platform, TDate value, FileTime& out)
 {
-    std::int64_t local = 0;
-    if (!DosDateTime::toLocalSeconds(DosDateTime::pack(value), local))
-        return false;
-    out.seconds = platform.localToUtc(local);
-    out.nanoseconds = 0;
-    return true;
+    return packedUtcOf(platform, value, nullptr, out);
 }
 
 bool FileStamp::writeUtc(Platform& platform, const std::string& fileName, const FileTime& utc,
@@ -150,13 +140,10 @@ bool FileStamp::writeUtc(Platform& platform, const std::string& fileName, const 
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
                   const std::function<bool(const FileIdentity&)>& shouldWrite)
 {
-    return writeStamp(platform, fileName, value, nullptr, shouldWrite);
-}
-
-bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
-                  std::int64_t preferredOffset, const std::function<bool(const FileIdentity&)>& shouldWrite)
-{
-    return writeStamp(platform, fileName, value, &preferredOffset, shouldWrite);
+    FileTime utc;
+    if (!utcFor(platform, value, nullptr, utc))
+        return false;
+    return FileStamp::writeUtc(platform, fileName, utc, shouldWrite);
 }
 
 }  // namespace stampwell

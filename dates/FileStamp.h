@@ -39,15 +39,16 @@ public:
     // it stands for, its year, so that DateParse::parse(text, settings, year)
     // gives the value back even where the text has two-digit years, and the
     // UTC offset of the file's instant, so that a new time in a repeated
-    // hour can stay in the same occurrence (SetFileStamp below).
+    // hour can stay in the same occurrence (add below).
     // Raises "Invalid argument to date encode" when the date cannot be read.
     static AddStart addStart(Platform& platform, const std::string& fileName,
                              const RegionalSettings& settings);
 
     // The "Add" mode's step on one file, with one look at it: the file's
     // start, as addStart gives it but without its text, goes to next, and
-    // the value next gives is written as SetFileStamp writes a value with
-    // the start's UTC offset. Nothing is written when next gives nothing.
+    // the value next gives is written as SetFileStamp writes a value, except
+    // that where the new local time occurs twice, the occurrence with the
+    // start's UTC offset is written. Nothing is written when next gives nothing.
     // True only when the time was written. Raises "Invalid argument to date
     // encode" when the date cannot be read, before next is asked. (A pass
     // shows one file's text, the last one's: DateText::format gives it from
@@ -72,13 +73,6 @@ public:
 // of the very file about to be written; when it answers false the file is
 // left alone, which counts as done.
 bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
-                  const std::function<bool(const FileIdentity&)>& shouldWrite = {});
-
-// The same for a value computed from a time with the UTC offset
-// preferredOffset: where the new local time occurs twice, the occurrence
-// with that offset is written, if it is one of the two.
-bool SetFileStamp(Platform& platform, const std::string& fileName, TDate value,
-                  std::int64_t preferredOffset,
                   const std::function<bool(const FileIdentity&)>& shouldWrite = {});
 
 }  // namespace stampwell
