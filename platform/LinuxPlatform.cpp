@@ -438,22 +438,20 @@ int LinuxPlatform::attributes(const std::string& path, std::uint32_t& out)
 
 VolumeFlags LinuxPlatform::volumeFlagsOf(const FolderPath& folder)
 {
-    VolumeFlags flags;
-    const std::string lp = linuxPathText(folder);
-    if (lp.empty())
-        return flags;
-    if (const MountEntry* m = table_.mountHolding(lp))
-        flags.caseSensitive = !MountTable::caseInsensitive(m->fsType, m->source);
-    return flags;
+    return volumeFlagsAt(linuxPathText(folder));
 }
 
 VolumeFlags LinuxPlatform::volumeFlags(const std::string& systemPath)
 {
+    return volumeFlagsAt(linuxPath(systemPath));
+}
+
+VolumeFlags LinuxPlatform::volumeFlagsAt(const std::string& linuxPath) const
+{
     VolumeFlags flags;
-    const std::string lp = linuxPath(systemPath);
-    if (lp.empty())
+    if (linuxPath.empty())
         return flags;
-    if (const MountEntry* m = table_.mountHolding(lp))
+    if (const MountEntry* m = table_.mountHolding(linuxPath))
         flags.caseSensitive = !MountTable::caseInsensitive(m->fsType, m->source);
     return flags;
 }

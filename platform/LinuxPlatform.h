@@ -103,6 +103,8 @@ protected:
     const MountTable& mountTable() const { return table_; }
 
 private:
+    // Case behaviour of the volume holding a Linux path; defaults for "".
+    [[nodiscard]] VolumeFlags volumeFlagsAt(const std::string& linuxPath) const;
     [[nodiscard]] int resolve(const std::string& path, FolderPath& out) const;
     const std::vector<std::string>& folderOf(char drive) const;
     // Opens the first `count` folders of a path (O_PATH); the descriptor or
