@@ -71,6 +71,15 @@ void clickGo(TForm1& w)
     QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
 }
 
+// "Add" two seconds to "All Files" and press "Go !".
+void addTwoSecondsToAll(TForm1& w)
+{
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_Seconds->setValue(2);
+    clickGo(w);
+}
+
 QStringList historyOf(const TForm1& w)
 {
     QStringList out;
@@ -259,10 +268,7 @@ void RunTest::addModeStartsFromTheFilesOwnDate()
     f.open();
     TForm1& w = *f.form;
     QCOMPARE(w.Edit1->text(), before);
-    w.Files_All->setChecked(true);
-    w.CB_AddDate->setChecked(true);
-    w.SE_Seconds->setValue(2);
-    clickGo(w);
+    addTwoSecondsToAll(w);
     QCOMPARE(f.errors, std::vector<std::string>{});
     QCOMPARE(f.folder.mtime("a.txt"), a + 2);
     QCOMPARE(f.folder.mtime("b.txt"), b + 2);
@@ -281,10 +287,7 @@ void RunTest::addModeDoesNotReadItsTextBack()
     f.open();
     TForm1& w = *f.form;
     QCOMPARE(w.Edit1->text(), QStringLiteral("05.03.2001 2:00:00 AMPM"));
-    w.Files_All->setChecked(true);
-    w.CB_AddDate->setChecked(true);
-    w.SE_Seconds->setValue(2);
-    clickGo(w);
+    addTwoSecondsToAll(w);
     QCOMPARE(f.errors, std::vector<std::string>{});
     QCOMPARE(f.folder.mtime("a.txt"), a + 2);
     QCOMPARE(w.Edit1->text(), QStringLiteral("05.03.2001 2:00:02 AMPM"));
@@ -314,10 +317,7 @@ void RunTest::addModeStaysInTheRepeatedHour()
     f.open();
     TForm1& w = *f.form;
     QCOMPARE(w.Edit1->text(), shown);
-    w.Files_All->setChecked(true);
-    w.CB_AddDate->setChecked(true);
-    w.SE_Seconds->setValue(2);
-    clickGo(w);
+    addTwoSecondsToAll(w);
     QCOMPARE(f.errors, std::vector<std::string>{});
     QCOMPARE(f.folder.mtime("a.txt"), mtime + 2);
 }
