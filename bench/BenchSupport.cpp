@@ -31,4 +31,19 @@ std::string makeTempFolder(const std::string& prefix)
     return folder;
 }
 
+std::vector<long> counts(int argc, char** argv, long smallest, const char* usage, std::vector<long> fallback)
+{
+    std::vector<long> out;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || n < smallest) {
+            std::fprintf(stderr, "usage: %s %s\n", argv[0], usage);
+            std::exit(2);
+        }
+        out.push_back(n);
+    }
+    return out.empty() ? fallback : out;
+}
+
 }  // namespace stampwell::bench

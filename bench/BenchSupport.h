@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace stampwell::bench {
 
@@ -15,5 +16,10 @@ double processCpuSeconds();
 // A fresh folder "<prefix>XXXXXX" in $TMPDIR or /tmp; ends the program when
 // it cannot be made.
 std::string makeTempFolder(const std::string& prefix);
+
+// The counts given as arguments, each at least `smallest`, or `fallback`
+// when none is given; prints "usage: <program> <usage>" and ends the
+// program (status 2) on any other argument.
+std::vector<long> counts(int argc, char** argv, long smallest, const char* usage, std::vector<long> fallback);
 
 }  // namespace stampwell::bench

@@ -503,18 +503,7 @@ void benchSize(long count)
 
 int main(int argc, char** argv)
 {
-    std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i) {
-        char* end = nullptr;
-        const long n = std::strtol(argv[i], &end, 10);
-        if (!end || *end != '\0' || n < 2) {
-            std::fprintf(stderr, "usage: %s [file-count ...]\n", argv[0]);
-            return 2;
-        }
-        sizes.push_back(n);
-    }
-    if (sizes.empty())
-        sizes = {10000, 200000, 1000000};
+    const std::vector<long> sizes = bench::counts(argc, argv, 2, "[file-count ...]", {10000, 200000, 1000000});
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StampwellApplication app(argc, argv);

@@ -95,18 +95,7 @@ Result runPairs(LinuxPlatform& platform, long pairs)
 
 int main(int argc, char** argv)
 {
-    std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i) {
-        char* end = nullptr;
-        const long n = std::strtol(argv[i], &end, 10);
-        if (!end || *end != '\0' || n <= 0) {
-            std::fprintf(stderr, "usage: %s [pairs...]\n", argv[0]);
-            return 2;
-        }
-        sizes.push_back(n);
-    }
-    if (sizes.empty())
-        sizes = {1000, 2000, 4000, 10000};
+    const std::vector<long> sizes = bench::counts(argc, argv, 1, "[pairs...]", {1000, 2000, 4000, 10000});
 
     LinuxPlatform platform;
     std::printf("%9s %10s %10s %9s %9s\n", "pairs", "seconds", "cpu s", "renamed", "refused");
