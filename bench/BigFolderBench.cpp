@@ -7,7 +7,8 @@
 // For each count it makes a temporary folder of that many empty files with
 // 17-byte names, opens the real window on the offscreen platform in it and
 // prints CPU seconds (user + system) of the program and of the reference:
-//   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU); the
+//   open, re-list        `LC_ALL=C ls -1` on the same folder (child CPU,
+//                        started without a fork of this process); the
 //                        open also less the CPU of a window over an empty
 //                        folder, which every open pays whatever the folder;
 //                        opens and their `ls` three times each up to 200,000
@@ -16,7 +17,9 @@
 //                        files: regular files with a write bit only; each
 //                        date pass and its loop taken in turns, three times
 //                        each up to 200,000 files, once beyond; medians
-//   name pass            a bare renameat2(RENAME_NOREPLACE) loop
+//   name pass            a bare renameat2(RENAME_NOREPLACE) loop making the
+//                        same renames, taken in turns like the date passes;
+//                        the names go back, untimed, after every pass
 // and, without a reference, the CPU of a Ctrl+A, a scroll to the end with its
 // repaint and a Shift-click that selects every row.
 // The run's figures include its closing re-list. Memory is counted by an
@@ -62,6 +65,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -164,19 +168,33 @@ using namespace stampwell;
 
 namespace {
 
-// CPU of `LC_ALL=C ls -1 folder`, output to /dev/null.
+// CPU of `LC_ALL=C ls -1 folder`, output to /dev/null. Started by
+// posix_spawn, which shares the memory until the exec: a fork would mark
+// every page of this process copy-on-write, and the program's next pass
+// would pay for ls in page faults.
 double lsCpu(const std::string& folder)
 {
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        bench::fail("fork");
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::setenv("LC_ALL", "C", 1);
-        ::execlp("ls", "ls", "-1", folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0
+        || posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) != 0)
+        bench::fail("spawn");
+    std::vector<std::string> environment{"LC_ALL=C"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0)
+            environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char ls[] = "ls";
+    char one[] = "-1";
+    std::string path = folder;
+    char* argv[] = {ls, one, path.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "ls", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        bench::fail("spawn");
     int status = 0;
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -255,21 +273,29 @@ double median(std::vector<double> v)
 // program, reference, ... rounds times, and the median of each. Whichever
 // pass comes second over the same files finds their inodes already in the
 // file system's running journal, so neither side may always go first.
+// `prepare` runs before each program pass and `restore` after every pass
+// of either side, both untimed.
 struct Paired {
     double program;
     double reference;
 };
 
 Paired paired(int rounds, const std::function<void()>& program, const std::function<void()>& reference,
-             const std::function<void()>& prepare = {})
+             const std::function<void()>& prepare = {}, const std::function<void()>& restore = {})
 {
+    const auto timed = [&restore](const std::function<void()>& pass) {
+        const double cpu = cpuOf(pass);
+        if (restore)
+            restore();
+        return cpu;
+    };
     std::vector<double> p;
-    std::vector<double> r{cpuOf(reference)};
+    std::vector<double> r{timed(reference)};
     for (int i = 0; i < rounds; ++i) {
         if (prepare)
-            prepare();  // untimed
-        p.push_back(cpuOf(program));
-        r.push_back(cpuOf(reference));
+            prepare();
+        p.push_back(timed(program));
+        r.push_back(timed(reference));
     }
     return {median(p), median(r)};
 }
@@ -466,7 +492,9 @@ void benchSize(long count)
     std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
     row(label, pass.program, pass.reference, "the same, selected files");
 
-    // Name pass: UPPERCASE over all files; the bare loop turns them back.
+    // Name pass: UPPERCASE over all files, beside a bare loop that makes
+    // the same renames; the names go back to lower case, untimed, after
+    // every pass.
     form->Files_none->setChecked(true);
     form->RG_FNameChange->setItemIndex(2);
     form->RG_Caps->setItemIndex(1);
@@ -479,14 +507,21 @@ void benchSize(long count)
                 c = static_cast<char>(c - 32);
         upper.push_back(std::move(u));
     }
-    t = bench::processCpuSeconds();
-    form->ChangeFileAttr_goClick();
-    const double rename = bench::processCpuSeconds() - t;
-    if (list.count() != count || list.name(0) != upper.front())
+    bool renamed = true;
+    const auto renameGo = [&] {
+        form->ChangeFileAttr_goClick();
+        renamed = renamed && list.count() == count && list.name(0) == upper.front();
+    };
+    // The window lists the names anew after they go back, as it would see
+    // any other program's renames.
+    const auto lowerAgain = [&] {
+        bareRenames(upper, names);
+        list.updateList();
+    };
+    pass = paired(rounds, renameGo, [&] { bareRenames(names, upper); }, {}, lowerAgain);
+    if (!renamed)
         std::fprintf(stderr, "bench_big_folder: the name pass did not rename as expected\n");
-    t = bench::processCpuSeconds();
-    bareRenames(upper, names);
-    row("name pass, UPPERCASE, All", rename, bench::processCpuSeconds() - t, "renameat2(NOREPLACE)");
+    row("name pass, UPPERCASE, All", pass.program, pass.reference, "renameat2(NOREPLACE)");
 
     std::printf("  %-34s %9.1f B/row  (after the open %.1f B/row)\n", "peak heap during a re-list",
                 static_cast<double>(peak) / static_cast<double>(count),
