@@ -41,6 +41,7 @@
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/SystemPath.h"
+#include "platform/ZoneHold.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 
@@ -632,16 +633,23 @@ void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedF
             FileStamp::writeUtc(platform_, fileName, date.utc, notYetDated);
         return;
     }
-    // Read and written through one look at the file.
-    (void)FileStamp::add(platform_, fileName, [&](const FileStamp::AddStart& current) -> std::optional<TDate> {
+    // Read and written through one look at the file. One reference in the
+    // closure keeps it inside the std::function: no heap block per file.
+    struct Step {
+        const PassDate& date;
+        DatedFiles* dated;
+        std::optional<TDate>& shown;
+    } step{date, dated, shown};
+    (void)FileStamp::add(platform_, fileName, [&step](const FileStamp::AddStart& current) -> std::optional<TDate> {
         // Another name of a file already moved in this run: moved once only.
-        if (dated && !dated->add(current.identity))
+        if (step.dated && !step.dated->add(current.identity))
             return std::nullopt;
         // The box shows the file's date text, but the addition starts from
         // the date itself: a text need not read back to the same moment
         // (names, unusual field orders, designators the parse does not know).
-        shown = current.value;
-        return NewDate::added(current.value, date.days, date.hours, date.minutes, date.seconds);
+        step.shown = current.value;
+        const PassDate& d = step.date;
+        return NewDate::added(current.value, d.days, d.hours, d.minutes, d.seconds);
     });
 }
 
@@ -760,6 +768,7 @@ void TForm1::ApplyDateToSelected()
 void TForm1::datePass(bool selectedOnly)
 {
     DatedFiles dated;  // this run's: each file once, whatever rows reach it
+    const ZoneHold zone(platform_);  // one zone for the whole run
     const PassDate date = readPassDate();
     // The date box shows the last file's text. Nothing repaints during the
     // pass, so it is set once, when the pass ends in whatever way: a box

@@ -35,13 +35,14 @@ std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileNa
     return packedOf(platform, utc, offset);
 }
 
-// The start of the "Add" mode from the packed time read; its text where
-// settings are given.
+// The start of the "Add" mode from the packed time read; its text, and the
+// year for reading the text back, where settings are given.
 void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalSettings* settings)
 {
     start.value = DosDateTime::decode(packed);
-    if (settings)
-        start.text = DateText::format(start.value, *settings);
+    if (!settings)
+        return;
+    start.text = DateText::format(start.value, *settings);
     SplitDate split;
     splitDate(start.value, split);
     start.year = civilDate(split.days).year;
@@ -96,28 +97,34 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
 bool FileStamp::add(Platform& platform, const std::string& fileName,
                     const std::function<std::optional<TDate>(const AddStart&)>& next)
 {
-    bool started = false;
-    bool given = false;
+    // The step's state behind one reference: a closure that small is held
+    // inside the std::function, with no heap block per file.
+    struct Step {
+        Platform& platform;
+        const std::function<std::optional<TDate>(const AddStart&)>& next;
+        bool started = false;
+        bool given = false;
+    } step{platform, next};
     const LastWriteMove moved = platform.moveLastWrite(
-        fileName, [&](const FileTime& current, const FileIdentity& identity) -> std::optional<FileTime> {
+        fileName, [&step](const FileTime& current, const FileIdentity& identity) -> std::optional<FileTime> {
             AddStart start;
-            const std::uint32_t packed = packedOf(platform, current, start.utcOffset);
+            const std::uint32_t packed = packedOf(step.platform, current, start.utcOffset);
             if (packed == DosDateTime::FailureValue)
                 return std::nullopt;
             start.identity = identity;
             fillStart(start, packed, nullptr);
-            started = true;
-            const std::optional<TDate> value = next(start);
+            step.started = true;
+            const std::optional<TDate> value = step.next(start);
             FileTime utc;
             // A new time in a repeated hour stays in the start's own occurrence.
-            if (!value || !utcFor(platform, *value, &start.utcOffset, utc))
+            if (!value || !utcFor(step.platform, *value, &start.utcOffset, utc))
                 return std::nullopt;
-            given = true;
+            step.given = true;
             return utc;
         });
-    if (!started)
+    if (!step.started)
         (void)DosDateTime::decode(DosDateTime::FailureValue);  // raises, as addStart does
-    return moved.read == 0 && given && moved.written == 0;
+    return moved.read == 0 && step.given && moved.written == 0;
 }
 
 bool FileStamp::utcOf(Platform& platform, TDate value, FileTime& out)

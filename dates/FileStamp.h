@@ -45,7 +45,7 @@ public:
                              const RegionalSettings& settings);
 
     // The "Add" mode's step on one file, with one look at it: the file's
-    // start, as addStart gives it but without its text, goes to next, and
+    // start, as addStart gives it but without its text and year, goes to next, and
     // the value next gives is written as SetFileStamp writes a value, except
     // that where the new local time occurs twice, the occurrence with the
     // start's UTC offset is written. Nothing is written when next gives nothing.

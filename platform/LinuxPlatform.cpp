@@ -551,6 +551,16 @@ std::int64_t LinuxPlatform::localToUtc(std::int64_t localSeconds, std::int64_t p
     return LocalTimeZone::localToUtc(localSeconds, preferredOffset);
 }
 
+void LinuxPlatform::holdTimeZone()
+{
+    LocalTimeZone::hold();
+}
+
+void LinuxPlatform::releaseTimeZone()
+{
+    LocalTimeZone::release();
+}
+
 LocaleTimeFormats LinuxPlatform::localeTimeFormats()
 {
     return LocaleReader::read();

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
+    void holdTimeZone() override;
+    void releaseTimeZone() override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
     [[nodiscard]] std::string executablePath() override;
     [[nodiscard]] int readFile(const std::string& path, std::string& out) override;

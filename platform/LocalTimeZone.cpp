@@ -24,11 +24,14 @@ std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
 
 std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* preferredOffset);
 
+// Holds on this thread (see LocalTimeZone::hold).
+thread_local int heldDepth = 0;
+
 // The zone as it is now. Without TZ the C library looks at /etc/localtime
 // (a stat) at every tzset, which a run over many files would do twice a
 // file: then it is looked at again once a second has passed. A change of TZ
-// itself is seen at once.
-void reloadZone()
+// itself is seen at once, except while the zone is held.
+void lookUpZone()
 {
     static bool hadTz = true;
     static timespec last{};
@@ -46,7 +49,25 @@ void reloadZone()
     }
 }
 
+void reloadZone()
+{
+    if (heldDepth == 0)
+        lookUpZone();
+}
+
 }  // namespace
+
+void LocalTimeZone::hold()
+{
+    if (heldDepth++ == 0)
+        lookUpZone();
+}
+
+void LocalTimeZone::release()
+{
+    if (heldDepth > 0)
+        --heldDepth;
+}
 
 std::int64_t LocalTimeZone::offsetAt(std::int64_t utcSeconds)
 {

@@ -7,7 +7,8 @@ namespace stampwell {
 // Conversions between UTC instants and local wall-clock time in the process's
 // time zone (TZ, else the system's), both counted in seconds from the Unix
 // epoch. The time zone is looked up afresh on every call, so a changed TZ is
-// honoured at once.
+// honoured at once, unless it is held: between hold() and its release() on
+// the same thread it stays as it was at the hold.
 //
 // Each conversion uses the offset in force at the moment converted, not the
 // offset in force now: a file written on a July afternoon shows the same
@@ -35,6 +36,11 @@ public:
 
     // The offset east of UTC, in seconds, in force at a UTC instant.
     static std::int64_t offsetAt(std::int64_t utcSeconds);
+
+    // Holds the zone for this thread's conversions until the matching
+    // release(); holds nest, and the outermost one looks the zone up.
+    static void hold();
+    static void release();
 };
 
 }  // namespace stampwell

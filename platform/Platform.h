@@ -242,6 +242,13 @@ public:
         (void)preferredOffset;
         return localToUtc(localSeconds);
     }
+    // Between these two, the conversions above use the time zone as it was
+    // at the first: a run over many files converts every file in one zone,
+    // and its setting is looked up once, not twice a file. Calls nest; take
+    // them through ZoneHold. The default (a platform whose zone never
+    // changes) does nothing.
+    virtual void holdTimeZone() {}
+    virtual void releaseTimeZone() {}
 
     [[nodiscard]] virtual LocaleTimeFormats localeTimeFormats() = 0;
 

@@ -115,6 +115,7 @@ private slots:
     void addModeDoesNotReadItsTextBack();
     void addModeStaysInTheRepeatedHour_data();
     void addModeStaysInTheRepeatedHour();
+    void aRunKeepsTheZoneItStartedIn();
     void eachFileDatedOnceWhateverItsNames_data();
     void eachFileDatedOnceWhateverItsNames();
     void namePassIgnoresRowsChangedByIt();
@@ -320,6 +321,31 @@ void RunTest::addModeStaysInTheRepeatedHour()
     addTwoSecondsToAll(w);
     QCOMPARE(f.errors, std::vector<std::string>{});
     QCOMPARE(f.folder.mtime("a.txt"), mtime + 2);
+}
+
+void RunTest::aRunKeepsTheZoneItStartedIn()
+{
+    // The zone changes while the run is inside a file's step, between
+    // reading its local time and writing the new one (as when the user
+    // picks another zone during a long run): the run keeps its zone, so
+    // every file moves by just the two seconds asked for.
+    test::ScopedTimeZone tz("Europe/Berlin");
+    WindowFixture f;
+    const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
+    makeDated(f, {"a.txt", "b.txt"}, a);
+    f.open();
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    std::optional<test::ScopedVariable> tokyo;
+    f.platform.afterUtcToLocal = [&tokyo] {
+        if (!tokyo)
+            tokyo.emplace("TZ", "Asia/Tokyo");
+    };
+    addTwoSecondsToAll(*f.form);
+    QCOMPARE(f.errors, std::vector<std::string>{});
+    QCOMPARE(f.folder.mtime("a.txt"), a + 2);
+    QCOMPARE(f.folder.mtime("b.txt"), a + 2);
+    f.platform.afterUtcToLocal = nullptr;
 }
 
 void RunTest::eachFileDatedOnceWhateverItsNames_data()

@@ -60,6 +60,14 @@ LastWriteMove TestPlatform::moveLastWrite(const std::string& name, const LastWri
     return LinuxPlatform::moveLastWrite(name, next);
 }
 
+std::int64_t TestPlatform::utcToLocal(std::int64_t utcSeconds)
+{
+    const std::int64_t local = LinuxPlatform::utcToLocal(utcSeconds);
+    if (afterUtcToLocal)
+        afterUtcToLocal();
+    return local;
+}
+
 LocaleTimeFormats TestPlatform::localeTimeFormats()
 {
     return locale ? *locale : LinuxPlatform::localeTimeFormats();

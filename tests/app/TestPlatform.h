@@ -24,6 +24,7 @@ public:
 
     std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
     std::function<void()> onList;             // called as each listing starts
+    std::function<void()> afterUtcToLocal;    // called as each such conversion ends
 
     [[nodiscard]] int listCurrentFolder(FolderListing& out, Listed what) override;
 
@@ -37,6 +38,7 @@ public:
     [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
     [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
     [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
+    [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
     [[nodiscard]] std::string executablePath() override;
 

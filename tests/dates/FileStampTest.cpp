@@ -201,8 +201,9 @@ TEST_F(FileStampTest, AddModeMovesTheFilesOwnDate)
     EXPECT_EQ(folder.mtime("end.txt"), wallSeconds(2099, 12, 31, 12));
 }
 
-// The start handed on is the one addStart gives (its text left to the
-// caller), and a file the caller passes over keeps its date.
+// The start handed on is the one addStart gives (its text and the year for
+// reading it back left to the caller), and a file the caller passes over
+// keeps its date.
 TEST_F(FileStampTest, AddHandsOnTheStartAndWritesOnlyWhatItIsGiven)
 {
     makeFile("a.txt", wallSeconds(1985, 7, 15, 10, 0, 1));
@@ -212,7 +213,6 @@ TEST_F(FileStampTest, AddHandsOnTheStartAndWritesOnlyWhatItIsGiven)
         ++asked;
         EXPECT_EQ(DateText::format(start.value, germanShortYear()), expected.text);
         EXPECT_EQ(start.value, expected.value);
-        EXPECT_EQ(start.year, 1985);
         EXPECT_EQ(start.utcOffset, expected.utcOffset);
         EXPECT_TRUE(start.identity.known);
         return std::optional<TDate>();

@@ -1,6 +1,7 @@
 #include "platform/LocalTimeZone.h"
 
 #include "support/ScopedTimeZone.h"
+#include "support/ScopedVariable.h"
 #include "support/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,23 @@ TEST(LocalTimeZoneTest, FollowsAChangedTimeZone)
         EXPECT_EQ(LocalTimeZone::utcToLocal(t), t - 4 * Hour);
         EXPECT_EQ(LocalTimeZone::offsetAt(wallSeconds(2024, 1, 15)), -5 * Hour);
     }
+}
+
+// A held zone stays what it was at the outermost hold while TZ changes, and
+// the change is seen once the last hold is released.
+TEST(LocalTimeZoneTest, AHeldZoneStaysUntilItsLastRelease)
+{
+    const std::int64_t t = wallSeconds(2023, 7, 15, 12);
+    ScopedTimeZone berlin("Europe/Berlin");
+    LocalTimeZone::hold();
+    LocalTimeZone::hold();
+    test::ScopedVariable tokyo("TZ", "Asia/Tokyo");
+    EXPECT_EQ(LocalTimeZone::utcToLocal(t), t + 2 * Hour);
+    EXPECT_EQ(LocalTimeZone::localToUtc(t + 2 * Hour, 2 * Hour), t);
+    LocalTimeZone::release();
+    EXPECT_EQ(LocalTimeZone::offsetAt(t), 2 * Hour);
+    LocalTimeZone::release();
+    EXPECT_EQ(LocalTimeZone::utcToLocal(t), t + 9 * Hour);
 }
 
 TEST(LocalTimeZoneTest, ATimeInTheSpringGapTakesTheOffsetBeforeIt)
