@@ -11,11 +11,11 @@
 //                        started without a fork of this process); the
 //                        open also less the CPU of a window over an empty
 //                        folder, which every open pays whatever the folder;
-//                        opens and their `ls` three times each up to 200,000
+//                        opens and their `ls` five times each up to 200,000
 //                        files, once beyond; medians
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
 //                        files: regular files with a write bit only; each
-//                        date pass and its loop taken in turns, three times
+//                        date pass and its loop taken in turns, five times
 //                        each up to 200,000 files, once beyond; medians
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop making the
 //                        same renames, taken in turns like the date passes;
@@ -381,9 +381,9 @@ void benchSize(long count)
 
     // The open: the window is made, shown and activated; the folder list,
     // the file list's first read and FormActivate's update all run. Up to
-    // 200,000 files it is taken three times, each beside an `ls`, and the
+    // 200,000 files it is taken five times, each beside an `ls`, and the
     // medians compared: at 10,000 files both take a few milliseconds.
-    const int opens = count <= 200000 ? 3 : 1;
+    const int opens = count <= 200000 ? 5 : 1;
     std::vector<double> openCpu;
     std::vector<double> lsCpus;
     std::unique_ptr<TForm1> form;
@@ -455,7 +455,7 @@ void benchSize(long count)
     form->SE_Minutes->setValue(15);
     form->SE_Seconds->setValue(6);
     form->Files_All->setChecked(true);
-    const int rounds = count <= 200000 ? 3 : 1;
+    const int rounds = count <= 200000 ? 5 : 1;
     const auto go = [&form] { form->ChangeFileAttr_goClick(); };
     Paired pass = paired(rounds, go, [&] { bareDates(names, false, 1622542506); });
     row("date pass, absolute, All Files", pass.program, pass.reference, "O_PATH+fstat+utimensat");
