@@ -85,12 +85,24 @@ void FileListBox::updateList()
     BusyPointer busy;
     firstListing_.reset();
     FolderListing listing;
-    // Once the folder can be read the old rows go: old and new rows of a
-    // big folder are not held side by side.
-    const int code = platform_.enterAndList(folder_, listing, Listed::Files, [this] { dropRows(); });
+    // Once the folder can be read the old rows go, and their names are read
+    // again into their own block: nothing of a big folder is held twice,
+    // and while the folder gives the names it gave last time none is stored
+    // again. Given just those, under the same order, the rows stand.
+    const std::string rule = FileRows::userSortRule();
+    const int code = platform_.enterAndList(folder_, listing, Listed::Files, [this, &listing, &rule] {
+        filling_ = true;
+        NameBlock earlier = model_->takeNames();
+        filling_ = false;
+        if (rule == sortedBy_) {
+            listing.files = std::move(earlier);
+            listing.files.beginReread();
+        }
+    });
     if (code)
         throw InOutError(code);
-    fill(std::move(listing.files));
+    const bool unchanged = listing.files.endReread();
+    fill(std::move(listing.files), unchanged);
 }
 
 void FileListBox::showFolder(const FolderPath& folder, NameBlock files)
@@ -122,18 +134,17 @@ void FileListBox::firstRead()
     fill(std::move(files));
 }
 
-void FileListBox::dropRows()
-{
-    filling_ = true;
-    model_->setNames(NameBlock(), [](NameBlock&) {});
-    filling_ = false;
-}
-
-void FileListBox::fill(NameBlock files)
+void FileListBox::fill(NameBlock files, bool sorted)
 {
     filling_ = true;
     try {
-        model_->setNames(std::move(files), [](NameBlock& names) { FileRows::sortFiles(names); });
+        sortedBy_.clear();
+        const auto sort = [sorted](NameBlock& names) {
+            if (!sorted)
+                FileRows::sortFiles(names);
+        };
+        model_->setNames(std::move(files), sort);
+        sortedBy_ = FileRows::userSortRule();
     } catch (...) {
         filling_ = false;
         throw;

@@ -75,8 +75,8 @@ protected:
 private:
     void firstRead();
     void notifyChange();
-    void fill(NameBlock files);
-    void dropRows();
+    // Shows the files as the rows; `sorted` when they are in order already.
+    void fill(NameBlock files, bool sorted = false);
 
     Platform& platform_;
     FileListModel* model_;
@@ -85,6 +85,8 @@ private:
     bool filling_ = false;
     bool shownOnce_ = false;
     std::optional<NameBlock> firstListing_;
+    // The collation rule the rows were last sorted under.
+    std::string sortedBy_;
 };
 
 }  // namespace stampwell

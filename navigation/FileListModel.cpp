@@ -27,6 +27,15 @@ void FileListModel::setNames(NameBlock names, const std::function<void(NameBlock
     endResetModel();
 }
 
+NameBlock FileListModel::takeNames()
+{
+    beginResetModel();
+    NameBlock names = std::move(names_);
+    names_ = NameBlock();
+    endResetModel();
+    return names;
+}
+
 std::string_view FileListModel::name(int row) const
 {
     if (row < 0 || static_cast<std::size_t>(row) >= names_.size())

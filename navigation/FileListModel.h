@@ -21,6 +21,9 @@ public:
     // Takes a folder's listed files as the rows, sorted by `sort`, which
     // runs once the old rows are gone: old and new are not kept side by side.
     void setNames(NameBlock names, const std::function<void(NameBlock&)>& sort);
+    // Gives up the rows' block, leaving no rows: a re-read of the folder
+    // can take it up again (NameBlock::beginReread).
+    NameBlock takeNames();
     // The bare name of a row; std::out_of_range for a row that is not there.
     std::string_view name(int row) const;
     int count() const { return static_cast<int>(names_.size()); }

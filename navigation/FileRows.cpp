@@ -1,5 +1,7 @@
 #include "navigation/FileRows.h"
 
+#include "platform/LocaleReader.h"
+
 #include <algorithm>
 
 #include "navigation/NameCollation.h"
@@ -14,6 +16,11 @@ void FileRows::sortFiles(NameBlock& files, const NameCollation* collation)
         collation->sort(files);
     else
         NameCollation::user().sort(files);
+}
+
+std::string FileRows::userSortRule()
+{
+    return LocaleReader::collationLocaleName("");
 }
 
 std::vector<std::string> FileRows::sortedFolders(std::vector<std::string> folders, const NameCollation* collation)

@@ -17,6 +17,9 @@ public:
     // case in the user's collation (null) or a given one. Names stay the
     // exact bytes.
     static void sortFiles(NameBlock& files, const NameCollation* collation = nullptr);
+    // What the user's order depends on besides the names (the collation's
+    // locale): rows sorted under the same rule need no sort again.
+    static std::string userSortRule();
     // The listed sub-folders, sorted the same way.
     static std::vector<std::string> sortedFolders(std::vector<std::string> folders,
                                                   const NameCollation* collation = nullptr);

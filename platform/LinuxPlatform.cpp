@@ -458,7 +458,8 @@ VolumeFlags LinuxPlatform::volumeFlagsAt(const std::string& linuxPath) const
 
 int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {
-    out = FolderListing{};
+    // The files go into the block given, which may hold a re-read.
+    out.folders.clear();
     const FolderStream d(::opendir("."));
     if (!d)
         return systemErrorFromErrno(errno);

@@ -6,6 +6,11 @@ namespace stampwell {
 
 void NameBlock::add(std::string_view name)
 {
+    if (rereading_) {
+        if (rereadAgrees(name))
+            return;
+        keepAgreed();
+    }
     const std::size_t need = name.size() + 1;
     if (need > ChunkSize)
         throw std::length_error("name too long for a name block");
@@ -22,6 +27,57 @@ void NameBlock::add(std::string_view name)
     chunk.bytes[chunk.used + name.size()] = '\0';
     chunk.used += static_cast<std::uint32_t>(need);
     ++added_;
+}
+
+void NameBlock::beginReread()
+{
+    rereading_ = true;
+    agreed_ = 0;
+    cursorChunk_ = 0;
+    cursorAt_ = 0;
+}
+
+bool NameBlock::endReread()
+{
+    if (!rereading_)
+        return false;
+    if (agreed_ == added_) {
+        rereading_ = false;
+        return true;
+    }
+    keepAgreed();  // fewer names than before
+    return false;
+}
+
+bool NameBlock::rereadAgrees(std::string_view name)
+{
+    if (agreed_ == added_)
+        return false;
+    const char* earlier = chunks_[cursorChunk_].bytes.get() + cursorAt_;
+    if (std::strncmp(earlier, name.data(), name.size()) != 0 || earlier[name.size()] != '\0')
+        return false;
+    ++agreed_;
+    cursorAt_ += static_cast<std::uint32_t>(name.size() + 1);
+    if (cursorAt_ == chunks_[cursorChunk_].used) {
+        ++cursorChunk_;
+        cursorAt_ = 0;
+    }
+    return true;
+}
+
+// The names that agreed stay where they are; those after them and the rows
+// go, and the re-read is over.
+void NameBlock::keepAgreed()
+{
+    rereading_ = false;
+    std::vector<Offset>().swap(rows_);
+    if (agreed_ == added_)
+        return;
+    chunks_.resize(cursorChunk_ + 1);
+    chunks_.back().used = cursorAt_;
+    if (cursorAt_ == 0)
+        chunks_.pop_back();
+    added_ = agreed_;
 }
 
 void NameBlock::setRowsAsAdded()

@@ -25,6 +25,17 @@ public:
     // Adds a name (no NUL in it, shorter than 64 KiB); it is no row until
     // the rows are set.
     void add(std::string_view name);
+
+    // A re-read of the same source: the names added from here on are taken
+    // against the ones added before, in order, and none is stored while
+    // they agree. At the first one that differs the block keeps the names
+    // before it, drops its rows and goes on as add() does. Nothing is held
+    // twice, whatever the new names are.
+    void beginReread();
+    // Ends a re-read: true when it met just the names added before, in the
+    // same order, and the rows stand as they were; otherwise the block holds
+    // the names of the re-read and no rows.
+    bool endReread();
     std::size_t added() const { return added_; }
     // Calls f(offset, name) for every name added, in the order added.
     template <class F>
@@ -68,9 +79,18 @@ private:
         std::unique_ptr<char[]> bytes;
         std::uint32_t used = 0;
     };
+    bool rereadAgrees(std::string_view name);
+    void keepAgreed();
+
     std::vector<Chunk> chunks_;
     std::size_t added_ = 0;
     std::vector<Offset> rows_;
+    // The re-read: whether one is going on with no name differing yet, how
+    // many names agreed, and where the next earlier name stands.
+    bool rereading_ = false;
+    std::size_t agreed_ = 0;
+    std::size_t cursorChunk_ = 0;
+    std::uint32_t cursorAt_ = 0;
 };
 
 }  // namespace stampwell

@@ -149,7 +149,8 @@ public:
     // `readable`, when given, is called once the folder is entered and can
     // be read, before its entries are: a caller may let go of what it held
     // from an earlier listing, so that the old and the new are not held
-    // side by side.
+    // side by side, or hand that listing's files to `out` as a re-read
+    // (NameBlock::beginReread).
     [[nodiscard]] virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
                              const std::function<void()>& readable = {}) = 0;
 
@@ -166,7 +167,9 @@ public:
     // Case behaviour of the volume that holds a folder given in system form.
     [[nodiscard]] virtual VolumeFlags volumeFlags(const std::string& systemPath) = 0;
 
-    // The current folder's normal files, sub-folders or both, unsorted.
+    // The current folder's normal files, sub-folders or both, unsorted. The
+    // files are added to out.files, which may hold a re-read; the folders
+    // replace out.folders. On failure `out` is emptied.
     [[nodiscard]] virtual int listCurrentFolder(FolderListing& out, Listed what) = 0;
 
     // Bare file names, resolved against the current folder and never split

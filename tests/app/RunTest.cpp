@@ -116,6 +116,7 @@ private slots:
     void addModeStaysInTheRepeatedHour_data();
     void addModeStaysInTheRepeatedHour();
     void aRunKeepsTheZoneItStartedIn();
+    void relistFollowsTheUsersOrder();
     void eachFileDatedOnceWhateverItsNames_data();
     void eachFileDatedOnceWhateverItsNames();
     void namePassIgnoresRowsChangedByIt();
@@ -346,6 +347,31 @@ void RunTest::aRunKeepsTheZoneItStartedIn()
     QCOMPARE(f.folder.mtime("a.txt"), a + 2);
     QCOMPARE(f.folder.mtime("b.txt"), a + 2);
     f.platform.afterUtcToLocal = nullptr;
+}
+
+void RunTest::relistFollowsTheUsersOrder()
+{
+    // The folder stays as it was, but the user's collation changes before a
+    // run: the run's closing re-list shows the rows in the new order.
+    if (!test::localeInstalled("de_DE.UTF-8"))
+        QSKIP("de_DE.UTF-8 is not installed (Debian package locales-all)");
+    test::ScopedVariable c("LC_ALL", "C");
+    WindowFixture f;
+    for (const char* name : {"a.txt", "z.txt", "\xc3\xa4.txt"})
+        f.folder.makeFile(name);
+    f.open();
+    TForm1& w = *f.form;
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "z.txt", "\xc3\xa4.txt"}));
+    w.Files_none->setChecked(true);
+    w.RG_FNameChange->setItemIndex(0);
+    {
+        test::ScopedVariable german("LC_ALL", "de_DE.UTF-8");
+        clickGo(w);
+        QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "\xc3\xa4.txt", "z.txt"}));
+    }
+    // And back, the folder still unchanged.
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "z.txt", "\xc3\xa4.txt"}));
 }
 
 void RunTest::eachFileDatedOnceWhateverItsNames_data()
