@@ -45,10 +45,11 @@ public:
                              const RegionalSettings& settings);
 
     // The "Add" mode's step on one file, with one look at it: the file's
-    // start, as addStart gives it but without its text and year, goes to next, and
-    // the value next gives is written as SetFileStamp writes a value, except
-    // that where the new local time occurs twice, the occurrence with the
-    // start's UTC offset is written. Nothing is written when next gives nothing.
+    // start, as addStart gives it but without its text and year, goes to
+    // next, and the value next gives is written as SetFileStamp writes a
+    // value, except that where the new local time occurs twice, the
+    // occurrence with the start's UTC offset is written. Nothing is written
+    // when next gives nothing.
     // True only when the time was written. Raises "Invalid argument to date
     // encode" when the date cannot be read, before next is asked. (A pass
     // shows one file's text, the last one's: DateText::format gives it from

@@ -1,11 +1,10 @@
 #include "navigation/FileRows.h"
 
-#include "platform/LocaleReader.h"
-
 #include <algorithm>
 
 #include "navigation/NameCollation.h"
 #include "platform/Ascii.h"
+#include "platform/LocaleReader.h"
 #include "platform/SystemPath.h"
 
 namespace stampwell {
