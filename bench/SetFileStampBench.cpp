@@ -57,16 +57,11 @@ long long localMtime(const std::string& name)
     return static_cast<long long>(st.st_mtim.tv_sec) + parts.tm_gmtoff;
 }
 
+// Seconds of a wall-clock time counted like Unix seconds, by the program's
+// own calendar.
 long long wall(int y, int mo, int d, int h, int mi, int s)
 {
-    struct tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return timegm(&t);
+    return (dayNumber({y, mo, d}) - UnixEpochDay) * 86400 + h * 3600 + mi * 60 + s;
 }
 
 void printRow(const char* method, long files, double seconds, long failures)
