@@ -4,15 +4,12 @@
 #include "support/FolderContents.h"
 #include "RenameOnlyPlatform.h"
 #include "support/SignalWatch.h"
-#include "support/VfatVolume.h"
-#include "support/WorkingFolder.h"
+#include "support/VfatFixture.h"
 #include "platform/ErrorCodes.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <optional>
 #include <string>
 
 namespace stampwell {
@@ -20,32 +17,16 @@ namespace {
 
 using test::FolderContents;
 
-// Runs inside the root of a FAT volume, which ignores the case of names.
-class VfatRenameTest : public ::testing::Test {
+class VfatRenameTest : public test::VfatFixture {
 protected:
-    void SetUp() override
-    {
-        if (!volume.mounted())
-            GTEST_SKIP() << "no FAT volume through FUSE here (" << volume.problem()
-                         << "); the rename logic is covered on the case-sensitive folder";
-        inside.emplace(volume.root());
-    }
+    VfatRenameTest() : VfatFixture("the rename logic is covered on the case-sensitive folder") {}
 
     // What the image holds once the volume is mounted afresh.
     FolderContents::Entries storedEntries()
     {
-        inside.reset();
-        if (!volume.remount())
-            throw std::runtime_error("remount failed: " + volume.problem());
-        inside.emplace(volume.root());
+        remount();
         return FolderContents::read(volume.root());
     }
-
-    // Declared in this order so that the process leaves the volume before it
-    // is unmounted, and it is unmounted before the folder goes.
-    test::TempFolder folder;
-    test::VfatVolume volume{folder.path()};
-    std::optional<test::WorkingFolder> inside;
 };
 
 TEST_F(VfatRenameTest, AChangeOfCaseAloneIsStored)

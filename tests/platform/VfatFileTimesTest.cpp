@@ -4,15 +4,11 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 
-#include "support/TempFolder.h"
-#include "support/VfatVolume.h"
-#include "support/WorkingFolder.h"
+#include "support/VfatFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <optional>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,30 +18,9 @@ namespace {
 constexpr long long May5th2001 = 989056800;   // 2001-05-05 10:00:00 UTC
 constexpr long long Jan1st2010 = 1262340004;  // 2010-01-01 10:00:04 UTC, an even second
 
-class VfatFileTimesTest : public ::testing::Test {
+class VfatFileTimesTest : public test::VfatFixture {
 protected:
-    void SetUp() override
-    {
-        if (!volume.mounted())
-            GTEST_SKIP() << "no FAT volume through FUSE here (" << volume.problem()
-                         << "); the write is covered on the system's own volume";
-        inside.emplace(volume.root());
-    }
-
-    // Mounts the volume afresh, so that what is read next comes from the image.
-    void remount()
-    {
-        inside.reset();
-        if (!volume.remount())
-            throw std::runtime_error("remount failed: " + volume.problem());
-        inside.emplace(volume.root());
-    }
-
-    // Declared in this order so that the process leaves the volume before it
-    // is unmounted, and it is unmounted before the folder goes.
-    test::TempFolder folder;
-    test::VfatVolume volume{folder.path()};
-    std::optional<test::WorkingFolder> inside;
+    VfatFileTimesTest() : VfatFixture("the write is covered on the system's own volume") {}
 };
 
 TEST_F(VfatFileTimesTest, TheLastWriteTimeReachesTheVolume)
