@@ -1,16 +1,17 @@
 #include "platform/LocalTimeZone.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 namespace stampwell {
 
 namespace {
 
-std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
+std::int64_t offsetFromLibrary(std::int64_t utcSeconds)
 {
     if (utcSeconds < std::numeric_limits<time_t>::min()
         || utcSeconds > std::numeric_limits<time_t>::max())
@@ -26,6 +27,31 @@ std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* prefe
 
 // Holds on this thread (see LocalTimeZone::hold).
 thread_local int heldDepth = 0;
+
+// While the zone is held, the offsets asked for are remembered by their
+// exact second: the files of a run often share their times (dated together,
+// by this program or by a copy), and the C library takes some hundreds of
+// instructions a call, two calls a file in the "Add" mode. Every answer is
+// still the library's own; the outermost hold forgets them all.
+struct KnownOffset {
+    std::int64_t utc = 0;
+    std::int64_t offset = 0;
+    bool known = false;
+};
+constexpr std::size_t KnownOffsets = 16;
+thread_local KnownOffset knownOffsets[KnownOffsets];
+
+std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
+{
+    if (heldDepth == 0)
+        return offsetFromLibrary(utcSeconds);
+    // Times a run writes are even seconds: a multiplying hash spreads them.
+    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(utcSeconds) * 0x9E3779B97F4A7C15ULL) >> 60);
+    KnownOffset& known = knownOffsets[slot];
+    if (!known.known || known.utc != utcSeconds)
+        known = KnownOffset{utcSeconds, offsetFromLibrary(utcSeconds), true};
+    return known.offset;
+}
 
 // The zone as it is now. Without TZ the C library looks at /etc/localtime
 // (a stat) at every tzset, which a run over many files would do twice a
@@ -59,8 +85,11 @@ void reloadZone()
 
 void LocalTimeZone::hold()
 {
-    if (heldDepth++ == 0)
+    if (heldDepth++ == 0) {
         lookUpZone();
+        for (KnownOffset& known : knownOffsets)
+            known.known = false;
+    }
 }
 
 void LocalTimeZone::release()

@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace stampwell {
 namespace {
@@ -70,6 +71,46 @@ TEST(LocalTimeZoneTest, AHeldZoneStaysUntilItsLastRelease)
     EXPECT_EQ(LocalTimeZone::offsetAt(t), 2 * Hour);
     LocalTimeZone::release();
     EXPECT_EQ(LocalTimeZone::utcToLocal(t), t + 9 * Hour);
+}
+
+// A held zone remembers the offsets it gave; the next hold, perhaps in
+// another zone, starts afresh.
+TEST(LocalTimeZoneTest, ANewHoldForgetsTheOffsetsOfTheLastOne)
+{
+    const std::int64_t t = wallSeconds(2023, 7, 15, 12);
+    ScopedTimeZone berlin("Europe/Berlin");
+    LocalTimeZone::hold();
+    EXPECT_EQ(LocalTimeZone::offsetAt(t), 2 * Hour);
+    LocalTimeZone::release();
+    test::ScopedVariable tokyo("TZ", "Asia/Tokyo");
+    LocalTimeZone::hold();
+    EXPECT_EQ(LocalTimeZone::offsetAt(t), 9 * Hour);
+    EXPECT_EQ(LocalTimeZone::localToUtc(t + 9 * Hour, 2 * Hour), t);
+    LocalTimeZone::release();
+}
+
+// Held, every conversion gives what it gives unheld, for instants seen
+// before and for instants that share a remembered place.
+TEST(LocalTimeZoneTest, AHeldZoneAnswersAsTheLibraryDoes)
+{
+    for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        ScopedTimeZone zone(name);
+        std::vector<std::int64_t> instants;
+        for (std::int64_t t = wallSeconds(2024, 1, 1); t < wallSeconds(2025, 1, 1); t += 7207)
+            instants.push_back(t);
+        std::vector<std::int64_t> offsets;
+        for (const std::int64_t t : instants)
+            offsets.push_back(LocalTimeZone::offsetAt(t));
+        LocalTimeZone::hold();
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < instants.size(); ++i) {
+                const std::int64_t t = i % 2 ? instants[i] : instants[instants.size() - 1 - i];
+                const std::int64_t expected = i % 2 ? offsets[i] : offsets[instants.size() - 1 - i];
+                ASSERT_EQ(LocalTimeZone::offsetAt(t), expected) << name << " " << t;
+                ASSERT_EQ(LocalTimeZone::localToUtc(t + expected, expected), t) << name << " " << t;
+            }
+        LocalTimeZone::release();
+    }
 }
 
 TEST(LocalTimeZoneTest, ATimeInTheSpringGapTakesTheOffsetBeforeIt)
