@@ -16,7 +16,10 @@
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
 //                        files: regular files with a write bit only; each
 //                        date pass and its loop taken in turns, five times
-//                        each up to 200,000 files, once beyond; medians
+//                        each up to 200,000 files, once beyond; medians.
+//                        The files share one time, as a run leaves them;
+//                        one "Add" row gives each file a time of its own
+//                        first (untimed)
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop making the
 //                        same renames, taken in turns like the date passes;
 //                        the names go back, untimed, after every pass
@@ -255,6 +258,18 @@ void bareDates(const std::vector<std::string>& names, bool add, std::int64_t val
     }
 }
 
+// Gives every file a last-write time of its own, ten minutes apart, so that
+// no two files of a pass share a local-time conversion.
+void spreadDates(const std::vector<std::string>& names)
+{
+    std::int64_t seconds = 1300000000;
+    for (const std::string& name : names) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+        (void)::utimensat(AT_FDCWD, name.c_str(), times, 0);
+        seconds += 613;
+    }
+}
+
 double cpuOf(const std::function<void()>& work)
 {
     const double t = bench::processCpuSeconds();
@@ -468,6 +483,10 @@ void benchSize(long count)
     form->SE_Seconds->setValue(2);
     pass = paired(rounds, go, [&] { bareDates(names, true, 86402); });
     row("date pass, Add, All Files", pass.program, pass.reference, "O_PATH+fstat+utimensat");
+    // The same over files that each have a time of its own, set untimed
+    // before every program pass.
+    pass = paired(rounds, go, [&] { bareDates(names, true, 86402); }, [&] { spreadDates(names); });
+    row("date pass, Add, a time per file", pass.program, pass.reference, "O_PATH+fstat+utimensat");
 
     // "Selected Files" over 2,000 selection ranges, absolute mode.
     form->CB_AddDate->setChecked(false);

@@ -38,16 +38,16 @@ struct KnownOffset {
     std::int64_t offset = 0;
     bool known = false;
 };
-constexpr std::size_t KnownOffsets = 16;
-thread_local KnownOffset knownOffsets[KnownOffsets];
+constexpr int KnownOffsetBits = 4;
+thread_local KnownOffset knownOffsets[std::size_t{1} << KnownOffsetBits];
 
 std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
 {
     if (heldDepth == 0)
         return offsetFromLibrary(utcSeconds);
     // Times a run writes are even seconds: a multiplying hash spreads them.
-    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(utcSeconds) * 0x9E3779B97F4A7C15ULL) >> 60);
-    KnownOffset& known = knownOffsets[slot];
+    const std::uint64_t hash = static_cast<std::uint64_t>(utcSeconds) * 0x9E3779B97F4A7C15ULL;
+    KnownOffset& known = knownOffsets[hash >> (64 - KnownOffsetBits)];
     if (!known.known || known.utc != utcSeconds)
         known = KnownOffset{utcSeconds, offsetFromLibrary(utcSeconds), true};
     return known.offset;
