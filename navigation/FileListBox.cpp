@@ -138,13 +138,15 @@ void FileListBox::fill(NameBlock files, bool sorted)
 {
     filling_ = true;
     try {
-        sortedBy_.clear();
-        const auto sort = [sorted](NameBlock& names) {
-            if (!sorted)
-                FileRows::sortFiles(names);
+        // Rows in order already keep the rule they were sorted under.
+        const auto sort = [this, sorted](NameBlock& names) {
+            if (sorted)
+                return;
+            sortedBy_.clear();
+            FileRows::sortFiles(names);
+            sortedBy_ = FileRows::userSortRule();
         };
         model_->setNames(std::move(files), sort);
-        sortedBy_ = FileRows::userSortRule();
     } catch (...) {
         filling_ = false;
         throw;
