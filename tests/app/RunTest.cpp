@@ -370,7 +370,7 @@ void RunTest::relistFollowsTheUsersOrder()
         QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "\xc3\xa4.txt", "z.txt"}));
     }
     // And back, the folder still unchanged.
-    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    clickGo(w);
     QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "z.txt", "\xc3\xa4.txt"}));
 }
 

@@ -1,8 +1,8 @@
 #include "platform/NameBlock.h"
 
-#include <gtest/gtest.h>
+#include "platform/Ascii.h"
 
-#include <cctype>
+#include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RereadCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
+            if (!ascii::isAlnum(ch))
                 ch = '_';
         return name;
     });
