@@ -293,6 +293,11 @@ double median(std::vector<double> v)
 struct Paired {
     double program;
     double reference;
+    // Each program pass beside the mean of the references taken just
+    // before and just after it: the lowest and highest of those ratios
+    // show how far this machine's noise reaches.
+    double lowestRatio;
+    double highestRatio;
 };
 
 Paired paired(int rounds, const std::function<void()>& program, const std::function<void()>& reference,
@@ -312,7 +317,11 @@ Paired paired(int rounds, const std::function<void()>& program, const std::funct
         p.push_back(timed(program));
         r.push_back(timed(reference));
     }
-    return {median(p), median(r)};
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        ratios.push_back(p[i] / ((r[i] + r[i + 1]) / 2));
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    return {median(p), median(r), *lowest, *highest};
 }
 
 void bareRenames(const std::vector<std::string>& from, const std::vector<std::string>& to)
@@ -331,6 +340,14 @@ void row(const char* what, double program, double reference, const char* referen
 {
     std::printf("  %-34s %9.3f s  %-28s %9.3f s  %6.2fx\n", what, program, referenceName, reference,
                 reference > 0 ? program / reference : 0.0);
+    std::fflush(stdout);
+}
+
+void row(const char* what, const Paired& pass, const char* referenceName)
+{
+    std::printf("  %-34s %9.3f s  %-28s %9.3f s  %6.2fx  (rounds %.2f-%.2fx)\n", what, pass.program,
+                referenceName, pass.reference, pass.program / pass.reference, pass.lowestRatio,
+                pass.highestRatio);
     std::fflush(stdout);
 }
 
@@ -473,7 +490,7 @@ void benchSize(long count)
     const int rounds = count <= 200000 ? 5 : 1;
     const auto go = [&form] { form->ChangeFileAttr_goClick(); };
     Paired pass = paired(rounds, go, [&] { bareDates(names, false, 1622542506); });
-    row("date pass, absolute, All Files", pass.program, pass.reference, "O_PATH+fstat+utimensat");
+    row("date pass, absolute, All Files", pass, "O_PATH+fstat+utimensat");
 
     // Date pass, "Add" mode.
     form->CB_AddDate->setChecked(true);
@@ -482,11 +499,11 @@ void benchSize(long count)
     form->SE_Minutes->setValue(0);
     form->SE_Seconds->setValue(2);
     pass = paired(rounds, go, [&] { bareDates(names, true, 86402); });
-    row("date pass, Add, All Files", pass.program, pass.reference, "O_PATH+fstat+utimensat");
+    row("date pass, Add, All Files", pass, "O_PATH+fstat+utimensat");
     // The same over files that each have a time of its own, set untimed
     // before every program pass.
     pass = paired(rounds, go, [&] { bareDates(names, true, 86402); }, [&] { spreadDates(names); });
-    row("date pass, Add, a time per file", pass.program, pass.reference, "O_PATH+fstat+utimensat");
+    row("date pass, Add, a time per file", pass, "O_PATH+fstat+utimensat");
 
     // "Selected Files" over 2,000 selection ranges, absolute mode.
     form->CB_AddDate->setChecked(false);
@@ -509,7 +526,7 @@ void benchSize(long count)
     pass = paired(rounds, go, [&] { bareDates(selected, false, 1622542506); }, select);
     char label[64];
     std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
-    row(label, pass.program, pass.reference, "the same, selected files");
+    row(label, pass, "the same, selected files");
 
     // Name pass: UPPERCASE over all files, beside a bare loop that makes
     // the same renames; the names go back to lower case, untimed, after
@@ -540,7 +557,7 @@ void benchSize(long count)
     pass = paired(rounds, renameGo, [&] { bareRenames(names, upper); }, {}, lowerAgain);
     if (!renamed)
         std::fprintf(stderr, "bench_big_folder: the name pass did not rename as expected\n");
-    row("name pass, UPPERCASE, All", pass.program, pass.reference, "renameat2(NOREPLACE)");
+    row("name pass, UPPERCASE, All", pass, "renameat2(NOREPLACE)");
 
     std::printf("  %-34s %9.1f B/row  (after the open %.1f B/row)\n", "peak heap during a re-list",
                 static_cast<double>(peak) / static_cast<double>(count),
