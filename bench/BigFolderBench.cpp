@@ -206,6 +206,19 @@ double lsCpu(const std::string& folder)
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Reads the folder's entries and nothing more.
+void bareRead(const std::string& folder)
+{
+    const FolderStream d(::opendir(folder.c_str()));
+    if (!d)
+        bench::fail("opendir");
+    long entries = 0;
+    while (::readdir(d.get()) != nullptr)
+        ++entries;
+    if (entries < 2)
+        bench::fail("readdir");
+}
+
 std::string fileName(long i, bool upper)
 {
     // 17 bytes, in no order the directory or the sort would favour.
@@ -441,6 +454,12 @@ void benchSize(long count)
     row("open (the window and its passes)", open, ls, "LC_ALL=C ls -1");
     // The folder's share: the same less a window over an empty folder.
     row("open, the folder's passes", open - windowCpu, ls, "LC_ALL=C ls -1");
+    // What the kernel alone asks for one read of the folder's entries: the
+    // open reads it twice (the window's first read, FormActivate's update).
+    std::vector<double> reads;
+    for (int i = 0; i < opens; ++i)
+        reads.push_back(cpuOf([&folder] { bareRead(folder); }));
+    row("one bare readdir loop", median(reads), ls, "LC_ALL=C ls -1");
 
     // A re-list, and the memory at its peak.
     peakBytes.store(liveBytes.load());
