@@ -6,6 +6,35 @@ namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
 
+// Day numbers (TDate days) of the form's bounds: the first day it holds,
+// the first day of the years pack() no longer writes, and the first day
+// past the form.
+struct Bounds {
+    std::int64_t first = dayNumber({1980, 1, 1});
+    std::int64_t endWritten = dayNumber({2100, 1, 1});
+    std::int64_t end = dayNumber({2108, 1, 1});
+};
+
+const Bounds& bounds()
+{
+    static const Bounds b;
+    return b;
+}
+
+// Local seconds from 1980-01-01 00:00:00 up to 2107-12-31 23:59:59.
+bool inForm(std::int64_t localSeconds)
+{
+    const Bounds& b = bounds();
+    return localSeconds >= (b.first - UnixEpochDay) * SecondsPerDay
+        && localSeconds < (b.end - UnixEpochDay) * SecondsPerDay;
+}
+
+// A second of the day rounded down to the form's two-second step.
+constexpr std::int64_t evenSecond(std::int64_t secondOfDay)
+{
+    return secondOfDay - secondOfDay % 2;
+}
+
 struct Fields {
     int year, month, day, hour, minute, second;
 };
@@ -56,9 +85,7 @@ TDate DosDateTime::decode(std::uint32_t packed)
 
 bool DosDateTime::fromLocalSeconds(std::int64_t localSeconds, std::uint32_t& out)
 {
-    static const std::int64_t first = (dayNumber({1980, 1, 1}) - UnixEpochDay) * SecondsPerDay;
-    static const std::int64_t end = (dayNumber({2108, 1, 1}) - UnixEpochDay) * SecondsPerDay;
-    if (localSeconds < first || localSeconds >= end)
+    if (!inForm(localSeconds))
         return false;
     const std::int64_t days = localSeconds / SecondsPerDay;  // not negative here
     const auto secondOfDay = static_cast<int>(localSeconds % SecondsPerDay);
@@ -75,6 +102,36 @@ bool DosDateTime::toLocalSeconds(std::uint32_t packed, std::int64_t& out)
         return false;
     const std::int64_t days = dayNumber({f.year, f.month, f.day}) - UnixEpochDay;
     out = days * SecondsPerDay + f.hour * 3600 + f.minute * 60 + f.second;
+    return true;
+}
+
+// The two below skip the calendar: a day number is a day number whether or
+// not it went through year, month and day, and a packed time is a count of
+// even seconds. Each does the same floating-point steps as the functions it
+// stands for, in the same order, so that the results agree to the bit.
+
+bool DosDateTime::valueOfLocalSeconds(std::int64_t localSeconds, TDate& out)
+{
+    if (!inForm(localSeconds))
+        return false;
+    const std::int64_t days = localSeconds / SecondsPerDay;  // not negative here
+    const std::int64_t milliseconds = evenSecond(localSeconds % SecondsPerDay) * 1000;
+    // decode(): encodeDate(...) + encodeTime(..., 0)
+    const auto date = static_cast<TDate>(days + UnixEpochDay);
+    const TDate time = static_cast<double>(milliseconds) / static_cast<double>(MillisecondsPerDay);
+    out = date + time;
+    return true;
+}
+
+bool DosDateTime::localSecondsOf(TDate value, std::int64_t& out)
+{
+    SplitDate split;
+    if (!splitDate(value, split))
+        return false;
+    const Bounds& b = bounds();
+    if (split.days < b.first || split.days >= b.endWritten)
+        return false;  // pack() writes 1980..2099 only
+    out = (split.days - UnixEpochDay) * SecondsPerDay + evenSecond(split.milliseconds / 1000);
     return true;
 }
 

@@ -32,6 +32,15 @@ public:
     // out of range, as for the packed value 0.
     static bool toLocalSeconds(std::uint32_t packed, std::int64_t& out);
 
+    // What decode(packed) gives for the packed form of the local seconds,
+    // worked out without the form in between: the same double to the bit.
+    // False where fromLocalSeconds is false.
+    static bool valueOfLocalSeconds(std::int64_t localSeconds, TDate& out);
+
+    // What toLocalSeconds(pack(value)) gives, worked out without the packed
+    // form in between. False where that is false: outside 1980..2099.
+    static bool localSecondsOf(TDate value, std::int64_t& out);
+
     // Builds a packed value from its fields without any checks.
     static std::uint32_t fields(int year, int month, int day, int hour, int minute, int second);
 };

@@ -35,14 +35,12 @@ std::uint32_t readPackedWithOffset(Platform& platform, const std::string& fileNa
     return packedOf(platform, utc, offset);
 }
 
-// The start of the "Add" mode from the packed time read; its text, and the
-// year for reading the text back, where settings are given.
-void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalSettings* settings)
+// The start of the "Add" mode from the packed time read, with its text and
+// the year for reading the text back.
+void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalSettings& settings)
 {
     start.value = DosDateTime::decode(packed);
-    if (!settings)
-        return;
-    start.text = DateText::format(start.value, *settings);
+    start.text = DateText::format(start.value, settings);
     SplitDate split;
     splitDate(start.value, split);
     start.year = civilDate(split.days).year;
@@ -54,7 +52,7 @@ void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalS
 bool packedUtcOf(Platform& platform, TDate value, const std::int64_t* preferredOffset, FileTime& utc)
 {
     std::int64_t local = 0;
-    if (!DosDateTime::toLocalSeconds(DosDateTime::pack(value), local))
+    if (!DosDateTime::localSecondsOf(value, local))
         return false;  // outside 1980..2099: the file keeps its date
     utc.seconds = preferredOffset ? platform.localToUtc(local, *preferredOffset) : platform.localToUtc(local);
     utc.nanoseconds = 0;
@@ -90,7 +88,7 @@ FileStamp::AddStart FileStamp::addStart(Platform& platform, const std::string& f
                                         const RegionalSettings& settings)
 {
     AddStart start;
-    fillStart(start, readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity), &settings);
+    fillStart(start, readPackedWithOffset(platform, fileName, start.utcOffset, &start.identity), settings);
     return start;
 }
 
@@ -107,12 +105,14 @@ bool FileStamp::add(Platform& platform, const std::string& fileName,
     } step{platform, next};
     const LastWriteMove moved = platform.moveLastWrite(
         fileName, [&step](const FileTime& current, const FileIdentity& identity) -> std::optional<FileTime> {
+            // The packed form itself is not needed here, only the value it
+            // decodes to; the text is not asked for.
             AddStart start;
-            const std::uint32_t packed = packedOf(step.platform, current, start.utcOffset);
-            if (packed == DosDateTime::FailureValue)
+            const std::int64_t local = step.platform.utcToLocal(current.seconds);
+            start.utcOffset = local - current.seconds;
+            if (!DosDateTime::valueOfLocalSeconds(local, start.value))
                 return std::nullopt;
             start.identity = identity;
-            fillStart(start, packed, nullptr);
             step.started = true;
             const std::optional<TDate> value = step.next(start);
             FileTime utc;

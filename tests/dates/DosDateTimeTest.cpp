@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace stampwell {
 namespace {
@@ -113,6 +117,71 @@ TEST(DosDateTimeTest, PackedValuesConvertBackToLocalSeconds)
     EXPECT_FALSE(DosDateTime::toLocalSeconds(0u, seconds));
     EXPECT_FALSE(DosDateTime::toLocalSeconds(DosDateTime::FailureValue, seconds));
     EXPECT_FALSE(DosDateTime::toLocalSeconds(DosDateTime::fields(2000, 1, 1, 24, 0, 0), seconds));
+}
+
+// The shortcuts must give what the packed form gives, to the bit, for every
+// day the form holds and the days around it: a run's "Add" goes through
+// them, the date box through the packed form.
+TEST(DosDateTimeTest, ValueOfLocalSecondsIsTheDecodedPackedForm)
+{
+    const std::int64_t secondsOfDay[] = {0, 1, 2, 59, 60, 3599, 43199, 43200, 86397, 86398, 86399};
+    std::vector<std::int64_t> inputs = {-1, 0, std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max()};
+    for (std::int64_t day = wallSeconds(1979, 12, 30) / 86400; day <= wallSeconds(2108, 1, 2) / 86400; ++day)
+        for (const std::int64_t second : secondsOfDay)
+            inputs.push_back(day * 86400 + second);
+    // Every second of days in each binade of the day numbers the form holds
+    // (below 32768, below 65536, beyond), where the rounding of the sum of
+    // day and time differs, and of the form's first and last days.
+    for (const std::int64_t start : {wallSeconds(1980, 1, 1), wallSeconds(1989, 9, 16), wallSeconds(1989, 9, 17),
+                                     wallSeconds(2079, 6, 4), wallSeconds(2079, 6, 5), wallSeconds(2107, 12, 31)})
+        for (std::int64_t second = 0; second < 86400; ++second)
+            inputs.push_back(start + second);
+    int compared = 0;
+    for (const std::int64_t local : inputs) {
+        std::uint32_t packed = 0;
+        TDate value = -1;
+        const bool packs = DosDateTime::fromLocalSeconds(local, packed);
+        ASSERT_EQ(DosDateTime::valueOfLocalSeconds(local, value), packs) << local;
+        if (!packs)
+            continue;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(DosDateTime::decode(packed)))
+            << local;
+        ++compared;
+    }
+    EXPECT_GT(compared, 1000000);
+}
+
+TEST(DosDateTimeTest, LocalSecondsOfIsThePackedValueReadBack)
+{
+    // Whole seconds, and values either side of a half millisecond, where
+    // the rounding to milliseconds decides the second.
+    std::vector<double> fractions;
+    for (const double second : {0.0, 1.0, 2.0, 59.0, 3599.0, 43201.0, 86398.0, 86399.0})
+        fractions.push_back(second / 86400.0);
+    for (const double ms : {999.5, 1999.5, 86399999.5, 0.5, 43200999.5})
+        for (const double nudge : {-1e-6, 0.0, 1e-6})
+            fractions.push_back((ms + nudge) / static_cast<double>(MillisecondsPerDay));
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {std::nan(""), inf, -inf, 0.0, -0.5, -1e10 - 1, 1e10 + 1, 1e300};
+    for (int day = static_cast<int>(encodeDate(1979, 12, 30)); day <= static_cast<int>(encodeDate(2100, 1, 2)); ++day)
+        for (const double f : fractions) {
+            values.push_back(day + f);
+            values.push_back(std::nextafter(day + f, inf));
+            values.push_back(std::nextafter(day + f, -inf));
+        }
+    int compared = 0;
+    for (const double value : values) {
+        std::int64_t expected = -1;
+        std::int64_t seconds = -2;
+        const bool packs = DosDateTime::toLocalSeconds(DosDateTime::pack(value), expected);
+        ASSERT_EQ(DosDateTime::localSecondsOf(value, seconds), packs) << value;
+        if (!packs)
+            continue;
+        ASSERT_EQ(seconds, expected) << std::hexfloat << value;
+        ++compared;
+    }
+    EXPECT_GT(compared, 1000000);
 }
 
 }  // namespace
