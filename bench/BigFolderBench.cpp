@@ -349,19 +349,18 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void row(const char* what, double program, double reference, const char* referenceName)
+void row(const char* what, double program, double reference, const char* referenceName, const char* note = "")
 {
-    std::printf("  %-34s %9.3f s  %-28s %9.3f s  %6.2fx\n", what, program, referenceName, reference,
-                reference > 0 ? program / reference : 0.0);
+    std::printf("  %-34s %9.3f s  %-28s %9.3f s  %6.2fx%s\n", what, program, referenceName, reference,
+                reference > 0 ? program / reference : 0.0, note);
     std::fflush(stdout);
 }
 
 void row(const char* what, const Paired& pass, const char* referenceName)
 {
-    std::printf("  %-34s %9.3f s  %-28s %9.3f s  %6.2fx  (rounds %.2f-%.2fx)\n", what, pass.program,
-                referenceName, pass.reference, pass.program / pass.reference, pass.lowestRatio,
-                pass.highestRatio);
-    std::fflush(stdout);
+    char spread[48];
+    std::snprintf(spread, sizeof spread, "  (rounds %.2f-%.2fx)", pass.lowestRatio, pass.highestRatio);
+    row(what, pass.program, pass.reference, referenceName, spread);
 }
 
 std::vector<std::string> listedNames(const FileListBox& list, bool selectedOnly)
