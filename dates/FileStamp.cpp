@@ -9,14 +9,21 @@ namespace stampwell {
 
 namespace {
 
+// A file's time as local seconds, with the UTC offset in force at its
+// instant.
+std::int64_t localOf(Platform& platform, const FileTime& utc, std::int64_t& offset)
+{
+    const std::int64_t local = platform.utcToLocal(utc.seconds);
+    offset = local - utc.seconds;
+    return local;
+}
+
 // A file's time as packed local time, with the UTC offset in force at its
 // instant; the failure value outside the packed years.
 std::uint32_t packedOf(Platform& platform, const FileTime& utc, std::int64_t& offset)
 {
-    const std::int64_t local = platform.utcToLocal(utc.seconds);
-    offset = local - utc.seconds;
     std::uint32_t packed = 0;
-    if (!DosDateTime::fromLocalSeconds(local, packed))
+    if (!DosDateTime::fromLocalSeconds(localOf(platform, utc, offset), packed))
         return DosDateTime::FailureValue;
     return packed;
 }
@@ -48,7 +55,7 @@ void fillStart(FileStamp::AddStart& start, std::uint32_t packed, const RegionalS
 
 // The time SetFileStamp writes for a value, with the occurrence of a
 // repeated time that has the offset preferredOffset where one is given;
-// false outside 1980..2099. Raises what packing the value raises.
+// false outside 1980..2099. Raises what the platform's conversion raises.
 bool packedUtcOf(Platform& platform, TDate value, const std::int64_t* preferredOffset, FileTime& utc)
 {
     std::int64_t local = 0;
@@ -108,8 +115,7 @@ bool FileStamp::add(Platform& platform, const std::string& fileName,
             // The packed form itself is not needed here, only the value it
             // decodes to; the text is not asked for.
             AddStart start;
-            const std::int64_t local = step.platform.utcToLocal(current.seconds);
-            start.utcOffset = local - current.seconds;
+            const std::int64_t local = localOf(step.platform, current, start.utcOffset);
             if (!DosDateTime::valueOfLocalSeconds(local, start.value))
                 return std::nullopt;
             start.identity = identity;
