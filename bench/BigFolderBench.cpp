@@ -12,7 +12,9 @@
 //                        open also less the CPU of a window over an empty
 //                        folder, which every open pays whatever the folder;
 //                        opens and their `ls` five times each up to 200,000
-//                        files, once beyond; medians
+//                        files, once beyond; medians. Beside them, one bare
+//                        readdir loop: the kernel's share of each of the
+//                        open's two reads
 //   date passes          a bare O_PATH + fstat + utimensat loop over the same
 //                        files: regular files with a write bit only; each
 //                        date pass and its loop taken in turns, five times
@@ -22,7 +24,9 @@
 //                        first (untimed)
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop making the
 //                        same renames, taken in turns like the date passes;
-//                        the names go back, untimed, after every pass
+//                        the names go back, untimed, after every pass;
+//                        each paired row also gives the lowest and highest
+//                        ratio of its single rounds
 // and, without a reference, the CPU of a Ctrl+A, a scroll to the end with its
 // repaint and a Shift-click that selects every row.
 // The run's figures include its closing re-list. Memory is counted by an
