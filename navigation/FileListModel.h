@@ -28,6 +28,9 @@ public:
     std::string_view name(int row) const;
     int count() const { return static_cast<int>(names_.size()); }
 
+    // The list view asks for an index of every row each time it lays the
+    // rows out; the base class's answer costs two virtual calls more.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
