@@ -151,6 +151,11 @@ void FileListBox::fill(NameBlock files, bool sorted)
         filling_ = false;
         throw;
     }
+    // The caret below makes a shown list lay its rows out at once. Laid out
+    // first, while no index of the new rows is kept, each row's check for
+    // being hidden finds nothing to look up.
+    if (isVisible())
+        executeDelayedItemsLayout();
     // As a freshly filled list box: caret on the first row, nothing selected.
     if (model_->count() > 0)
         selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);
