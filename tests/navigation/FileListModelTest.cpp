@@ -46,7 +46,8 @@ void FileListModelTest::indexIsTheListModelsIndex()
     std::vector<std::string> names;
     for (int i = 0; i < rows; ++i)
         names.push_back("f" + std::to_string(i));
-    model.setNames(NameBlock::of(names), [](NameBlock& block) { block.setRowsAsAdded(); });
+    // NameBlock::of sets the rows in the order given: nothing to sort.
+    model.setNames(NameBlock::of(names), [](NameBlock&) {});
     QCOMPARE(model.rowCount(), rows);
 
     const QModelIndex parent = underARow ? model.index(0, 0) : QModelIndex();
