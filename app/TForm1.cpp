@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -486,19 +487,36 @@ void TForm1::ComboBox1KeyDown(int key)
 {
     if (!ComboBox1->view()->isVisible() || key != Qt::Key_Delete)
         return;
-    const int index = ComboBox1->view()->currentIndex().row();
+    const int index = highlightedEntry();
     if (index >= 0 && index < ComboBox1->count()) {
         // Removing the current entry, or one above it, writes another
-        // entry's text into the box: the box keeps the text it had.
-        const QString text = ComboBox1->currentText();
+        // entry's text into the box: the box keeps its text, caret and
+        // selection, where the key then acts.
+        QLineEdit* edit = ComboBox1->lineEdit();
+        const QString text = edit->text();
+        const int cursor = edit->cursorPosition();
+        int anchor = cursor;  // the selection's other end
+        if (edit->hasSelectedText())
+            anchor = cursor == edit->selectionStart() ? edit->selectionEnd() : edit->selectionStart();
         const std::optional<std::string> bytes = shownBytes_;
         ComboBox1->removeItem(index);
-        if (ComboBox1->currentText() != text)
+        if (edit->text() != text) {
             ComboBox1->setEditText(text);
+            edit->setSelection(anchor, cursor - anchor);
+        }
         shownBytes_ = bytes;
     }
     ComboBox1->hidePopup();
     ComboBox1->showPopup();
+}
+
+int TForm1::highlightedEntry() const
+{
+    // The open list highlights the selected row: the one the keys or the
+    // mouse moved to, or the current entry it opened on. Opened on none, it
+    // frames its first row as its current index, unselected.
+    const QModelIndexList rows = ComboBox1->view()->selectionModel()->selectedIndexes();
+    return rows.size() == 1 ? rows.front().row() : -1;
 }
 
 void TForm1::DirectoryListBox1Change()
@@ -515,10 +533,23 @@ void TForm1::DriveComboBox1Change()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress
+    if (e->type() == QEvent::KeyPress && !forwardingKey_
         && (watched == ComboBox1 || watched == ComboBox1->lineEdit() || watched == ComboBox1->view())) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        UiGuard::run([this, key] { ComboBox1KeyDown(key); });
+        const auto* keyEvent = static_cast<QKeyEvent*>(e);
+        const int key = keyEvent->key();
+        bool handled = false;
+        UiGuard::run([this, key, &handled] {
+            ComboBox1KeyDown(key);
+            handled = true;
+        });
+        // The open list has the keys; Delete then has its ordinary effect in
+        // the text field, as in a closed box.
+        if (handled && watched == ComboBox1->view() && key == Qt::Key_Delete) {
+            const std::unique_ptr<QEvent> copy(e->clone());
+            const QScopedValueRollback forwarding(forwardingKey_, true);
+            QCoreApplication::sendEvent(ComboBox1->lineEdit(), copy.get());
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -172,6 +172,8 @@ private:
     void wireEvents();
     void setTabOrder();
     void selectHistoryEntry(int index);
+    // The row the open history list shows highlighted, -1 for none.
+    int highlightedEntry() const;
     // The folder bytes of a history entry.
     std::string entryBytes(int index) const;
     void insertHistoryEntry(int index, const std::string& bytes);
@@ -190,6 +192,8 @@ private:
     // The bytes behind the path box's text, when the program or a pick put
     // the text there.
     std::optional<std::string> shownBytes_;
+    // A key handed on from the open history list to the text field.
+    bool forwardingKey_ = false;
 };
 
 // The one main window, set before its creation handler runs.

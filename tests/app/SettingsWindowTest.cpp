@@ -106,6 +106,8 @@ private slots:
     void historyFollowsTheVolumesCaseRule();
     void deleteKeepsThePathBoxText_data();
     void deleteKeepsThePathBoxText();
+    void deleteKeyInTheOpenList_data();
+    void deleteKeyInTheOpenList();
 };
 
 void SettingsWindowTest::missingFileGivesDefaultsAndCloseCreatesIt()
@@ -453,6 +455,108 @@ void SettingsWindowTest::deleteKeepsThePathBoxText()
         history << QString::fromStdString(e);
     QCOMPARE(history, after);
     QCOMPARE(w.DirectoryListBox1->currentFolder(), folder);
+}
+
+void SettingsWindowTest::deleteKeyInTheOpenList_data()
+{
+    QTest::addColumn<QString>("shown");     // the box's folder: typed, or "pick" of the first entry
+    QTest::addColumn<QString>("caret");     // keys in the text field before the list opens
+    QTest::addColumn<bool>("open");         // Alt+Down opens the list
+    QTest::addColumn<QString>("listKeys");  // keys, or "mouse" and a row, in the open list
+    QTest::addColumn<int>("modifiers");     // held with Delete
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folder");
+    const QStringList all = {"D:\\s1", "D:\\s2", "D:\\s3"};
+    const QStringList noS1 = {"D:\\s2", "D:\\s3"}, noS2 = {"D:\\s1", "D:\\s3"}, noS3 = {"D:\\s1", "D:\\s2"};
+    const QString ab = "D:\\ab", b = "D:\\b", s1 = "D:\\s1", pick = "pick", nothing;
+    const QString beforeA = "Home Right Right Right";
+    const int plain = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    // Opened on no entry, the list frames its first one without highlighting it.
+    QTest::newRow("nothing highlighted") << ab << nothing << true << nothing << plain << all << ab << ab;
+    QTest::newRow("Up leaves nothing highlighted") << ab << nothing << true << "Up" << plain << all << ab << ab;
+    QTest::newRow("Down") << ab << nothing << true << "Down" << plain << noS2 << ab << ab;
+    QTest::newRow("Down Down") << ab << nothing << true << "Down Down" << plain << noS3 << ab << ab;
+    QTest::newRow("under the mouse") << ab << nothing << true << "mouse 0" << plain << noS1 << ab << ab;
+    QTest::newRow("opened on the picked entry") << pick << nothing << true << nothing << plain << noS1 << s1 << s1;
+    QTest::newRow("Shift+Delete") << ab << nothing << true << "Down" << shift << noS2 << ab << ab;
+    QTest::newRow("list closed") << ab << nothing << false << nothing << plain << all << ab << ab;
+    // The key then acts in the text field, and the changed text is navigated to.
+    QTest::newRow("list closed, caret before a") << ab << beforeA << false << nothing << plain << all << b << b;
+    QTest::newRow("nothing highlighted, caret before a") << ab << beforeA << true << nothing << plain << all << b << b;
+    QTest::newRow("Down, caret before a") << ab << beforeA << true << "Down" << plain << noS2 << b << b;
+    QTest::newRow("Shift+Delete cuts the selected a")
+        << ab << beforeA + " Shift+Right" << true << "Down" << shift << noS2 << b << b;
+    QTest::newRow("Ctrl+Delete, the word ab") << ab << beforeA << true << "Down" << ctrl << noS2 << "D:\\" << "D:\\";
+    QTest::newRow("picked entry deleted, caret before s")
+        << pick << beforeA << true << nothing << plain << noS1 << "D:\\1" << "D:\\1";
+}
+
+// Delete in the path box: with the list open it takes the highlighted history
+// entry out, and in every case then acts in the text field as usual. What
+// goes reaches the settings file at the close.
+void SettingsWindowTest::deleteKeyInTheOpenList()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, caret);
+    QFETCH(bool, open);
+    QFETCH(QString, listKeys);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, after);
+    QFETCH(QString, text);
+    QFETCH(QString, folder);
+    WindowFixture f;
+    for (const char* s : {"s1", "s2", "s3", "ab", "b", "1"})
+        f.folder.makeFolder(s);
+    f.program.makeFile("Stampwell.INI", usedPaths({"D:\\s1", "D:\\s2", "D:\\s3"}));
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QLineEdit* edit = w.ComboBox1->lineEdit();
+    edit->setFocus();
+    if (shown == "pick")
+        QTest::keyClick(edit, Qt::Key_Down);
+    else
+        typePath(w, shown);
+    for (const QString& key : caret.split(' ', Qt::SkipEmptyParts)) {
+        if (key == "Home")
+            QTest::keyClick(edit, Qt::Key_Home);
+        else
+            QTest::keyClick(edit, Qt::Key_Right, key == "Right" ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    QAbstractItemView* view = w.ComboBox1->view();
+    if (open) {
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(view->isVisible());
+    }
+    const QStringList keys = listKeys.split(' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "mouse") {
+            const QModelIndex row = view->model()->index(keys[++i].toInt(), 0);
+            QTest::mouseMove(view->viewport(), view->visualRect(row).center());
+        } else {
+            QTest::keyClick(view, keys[i] == "Down" ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+    QTest::keyClick(open ? static_cast<QWidget*>(view) : edit, Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
+    if (open) {
+        QVERIFY(view->isVisible());  // closed and opened again on the shorter list
+        QCOMPARE(view->model()->rowCount(), static_cast<int>(after.size()));
+        QTest::keyClick(view, Qt::Key_Escape);
+    }
+
+    QStringList history;
+    for (const std::string& e : w.pathHistory())
+        history << QString::fromStdString(e);
+    QCOMPARE(history, after);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(QString::fromStdString(w.DirectoryListBox1->currentFolder()), folder);
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    std::vector<std::string> entries;
+    for (const QString& e : after)
+        entries.push_back(e.toStdString());
+    QCOMPARE(contentOf(f.settingsFile()), usedPaths(entries) + mainForm(w));
 }
 
 QTEST_MAIN(SettingsWindowTest)

@@ -152,13 +152,22 @@ void WiringTest::wiredEvent_data()
         << folderList << bytes("D:\\" + Cafe);
     QTest::newRow("Delete in the open history")
         << Act([](WindowFixture& f) {
+               QLineEdit* edit = f.form->ComboBox1->lineEdit();
+               QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);  // D:\ framed, none highlighted
                QAbstractItemView* view = f.form->ComboBox1->view();
-               f.form->ComboBox1->showPopup();
-               view->setCurrentIndex(view->model()->index(1, 0));
+               QTest::keyClick(view, Qt::Key_Down);  // D:\Photos
                QTest::keyClick(view, Qt::Key_Delete);
-               f.form->ComboBox1->hidePopup();
+               QTest::keyClick(view, Qt::Key_Escape);
            })
         << Look(history) << bytes("D:\\|D:\\" + Cafe);
+    QTest::newRow("Delete in the open history, in the text field")
+        << Act([](WindowFixture& f) {
+               QLineEdit* edit = f.form->ComboBox1->lineEdit();
+               QTest::keyClick(edit, Qt::Key_Home);
+               QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+               QTest::keyClick(f.form->ComboBox1->view(), Qt::Key_Delete);
+           })
+        << pathBox << QByteArray(":\\");
     QTest::newRow("double-click in the folder list")
         << Act([](WindowFixture& f) {
                DirectoryListBox& dirs = *f.form->DirectoryListBox1;
