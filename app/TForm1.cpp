@@ -283,7 +283,7 @@ void TForm1::wireEvents()
     connect(BitBtn_OK, &QPushButton::clicked, this, guarded([this] { BitBtn_OKClick(); }));
     // The user's edits and picks change the path box; the program's own
     // writes of its text raise nothing.
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded([this] { pathBoxEdited(); }));
     // A pick shows the entry decoded; its bytes are what the text stands for.
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { shownBytes_ = entryBytes(index); });
     connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
@@ -472,6 +472,13 @@ void TForm1::BitBtn_OKClick()
             return;
         DriveComboBox1->setDrive(drivePart[0]);
         DirectoryListBox1->setFolder(t);
+        // Reached, whether it changed or not: the box shows the folder as the
+        // system spells it. While the user types, the folder's path, a
+        // separator and the start of one more name stay as typed: the next
+        // key may make them a sub-folder.
+        const std::string reached = DirectoryListBox1->currentFolder();
+        if (!(typedHead_ && SystemPath::isOneNameBelow(pathBoxBytes(), reached)))
+            showInPathBox(reached);
     } catch (const std::exception&) {
         // Typing runs the navigation on every key: a path that does not
         // lead anywhere (yet) is no error.
@@ -481,6 +488,13 @@ void TForm1::BitBtn_OKClick()
 void TForm1::ComboBox1Change()
 {
     BitBtn_OKClick();
+}
+
+void TForm1::pathBoxEdited()
+{
+    const QLineEdit* edit = ComboBox1->lineEdit();
+    const QScopedValueRollback<std::optional<QString>> typing(typedHead_, edit->text().left(edit->cursorPosition()));
+    ComboBox1Change();
 }
 
 void TForm1::ComboBox1KeyDown(int key)
@@ -521,9 +535,7 @@ int TForm1::highlightedEntry() const
 
 void TForm1::DirectoryListBox1Change()
 {
-    const std::string folder = DirectoryListBox1->currentFolder();
-    if (pathBoxBytes() != folder)
-        setPathBoxBytes(folder);
+    showInPathBox(DirectoryListBox1->currentFolder());
 }
 
 void TForm1::DriveComboBox1Change()
@@ -591,9 +603,23 @@ std::string TForm1::pathBoxBytes() const
 void TForm1::setPathBoxBytes(const std::string& bytes)
 {
     const QString text = qs(bytes);
-    if (ComboBox1->currentText() != text)
+    if (ComboBox1->currentText() != text) {
         ComboBox1->setEditText(text);
+        // While the user types: what was typed up to the caret stays before
+        // it, and what the program wrote after it is selected, so that the
+        // next key replaces it ("c:" shows "C:\home\me", and typing on gives
+        // "C:\x").
+        if (typedHead_ && text.startsWith(*typedHead_, Qt::CaseInsensitive))
+            ComboBox1->lineEdit()->setSelection(static_cast<int>(text.size()),
+                                                static_cast<int>(typedHead_->size() - text.size()));
+    }
     shownBytes_ = bytes;
+}
+
+void TForm1::showInPathBox(const std::string& folder)
+{
+    if (pathBoxBytes() != folder)
+        setPathBoxBytes(folder);
 }
 
 // ---- file dates --------------------------------------------------------------

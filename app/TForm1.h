@@ -172,8 +172,13 @@ private:
     void wireEvents();
     void setTabOrder();
     void selectHistoryEntry(int index);
+    // The user's edit of the path box's text: the navigation runs knowing
+    // where the user types on.
+    void pathBoxEdited();
     // The row the open history list shows highlighted, -1 for none.
     int highlightedEntry() const;
+    // Writes a folder into the path box unless its text already stands for it.
+    void showInPathBox(const std::string& folder);
     // The folder bytes of a history entry.
     std::string entryBytes(int index) const;
     void insertHistoryEntry(int index, const std::string& bytes);
@@ -192,6 +197,9 @@ private:
     // The bytes behind the path box's text, when the program or a pick put
     // the text there.
     std::optional<std::string> shownBytes_;
+    // While an edit by the user runs the navigation: the text up to the
+    // caret, as the user left it.
+    std::optional<QString> typedHead_;
     // A key handed on from the open history list to the text field.
     bool forwardingKey_ = false;
 };

@@ -105,4 +105,20 @@ std::string SystemPath::join(char drive, const std::vector<std::string>& compone
     return out;
 }
 
+bool SystemPath::isOneNameBelow(std::string_view text, std::string_view folder)
+{
+    if (folder.empty() || text.size() <= folder.size() || text.substr(0, folder.size()) != folder)
+        return false;
+    std::string_view rest = text.substr(folder.size());
+    if (!isSeparator(folder.back())) {
+        if (!isSeparator(rest.front()))
+            return false;
+        rest.remove_prefix(1);
+    }
+    for (const char c : rest)
+        if (isSeparator(c))
+            return false;
+    return true;
+}
+
 }  // namespace stampwell

@@ -44,6 +44,11 @@ public:
 
     // "C:\" for the root, else "C:\a\b"; the letter is upper-cased.
     static std::string join(char drive, const std::vector<std::string>& components);
+
+    // True when `text` is `folder` (a system form, byte for byte) followed by
+    // a separator and at most one more name: "C:\a\" and "C:\a\b" for
+    // "C:\a". The root's own backslash is that separator: "C:\b" for "C:\".
+    static bool isOneNameBelow(std::string_view text, std::string_view folder);
 };
 
 }  // namespace stampwell

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -108,6 +109,36 @@ void makeAndEnterDeep(const std::string& top)
     }
 }
 
+// Drive D: holds x and sub, where the window starts; sub holds the files
+// a.txt and doc and the folders deep, .hidden and doc2.
+std::string startInSub(const TempFolder& d)
+{
+    d.makeFolder("x");
+    for (const char* folder : {"sub/deep", "sub/.hidden", "sub/doc2"})
+        d.makeFolder(folder);
+    d.makeFile("sub/a.txt");
+    d.makeFile("sub/doc");
+    return d.file("sub");
+}
+
+// Replaces the path box's text at once, as a paste does.
+void pastePath(TForm1& w, const QString& text)
+{
+    QLineEdit* edit = w.ComboBox1->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+// Types into the path box key by key, over its whole text.
+void typePath(TForm1& w, const QString& text)
+{
+    QLineEdit* edit = w.ComboBox1->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
 }  // namespace
 
 class FolderChangeTest : public QObject {
@@ -125,6 +156,10 @@ private slots:
     void deepStartFolder();
     void busyPointerForTheWholeListing();
     void startReadsTheFolderOnceForBothLists();
+    void pathBoxShowsTheFolderReached_data();
+    void pathBoxShowsTheFolderReached();
+    void typingKeyByKey_data();
+    void typingKeyByKey();
 };
 
 void FolderChangeTest::failedChangeChangesNothing_data()
@@ -460,6 +495,98 @@ void FolderChangeTest::startReadsTheFolderOnceForBothLists()
     QVERIFY(f.errors.empty());
     QCOMPARE(w.FileListBox1->caretIndex(), 0);
     QCOMPARE(std::filesystem::current_path(), std::filesystem::path(f.folder.path()));
+}
+
+void FolderChangeTest::pathBoxShowsTheFolderReached_data()
+{
+    QTest::addColumn<QString>("text");      // put into the path box at once, as a paste does
+    QTest::addColumn<bool>("ok");           // then the OK button is clicked
+    QTest::addColumn<QString>("shown");     // the box's text afterwards
+    QTest::addColumn<QString>("selected");  // and its selected part, after the caret
+    const QString sub = "D:\\sub", none;
+    QTest::newRow("trailing backslash, OK") << "D:\\sub\\" << true << sub << none;
+    QTest::newRow("drive alone") << "d:" << false << sub << "\\sub";
+    QTest::newRow("drive letter in lower case") << "d:\\sub" << false << sub << none;
+    QTest::newRow("slashes") << "D:/sub" << false << sub << none;
+    QTest::newRow("dot-dot form") << "D:\\sub\\deep\\..\\..\\sub" << false << sub << none;
+    QTest::newRow("dot-dot form, OK") << "D:\\x\\..\\sub\\deep\\.." << true << sub << none;
+    QTest::newRow("a file of the folder, OK") << "D:\\sub\\a.txt" << true << sub << none;
+    QTest::newRow("a mask, OK") << "D:\\sub\\*.txt" << true << sub << none;
+    QTest::newRow("the folder's own text, OK") << sub << true << sub << none;
+    // Typed, the folder's path and the start of one more name stay for the
+    // next key.
+    QTest::newRow("trailing backslash") << sub + "\\" << false << sub + "\\" << none;
+    QTest::newRow("a file of the folder") << sub + "\\a.txt" << false << sub + "\\a.txt" << none;
+}
+
+// A path to the folder already shown changes neither list; the path box then
+// shows the folder as the system spells it.
+void FolderChangeTest::pathBoxShowsTheFolderReached()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    WindowFixture f(startInSub);
+    f.open();
+    TForm1& w = *f.form;
+    showWindow(f);
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\sub"));
+    int reads = 0;
+    f.platform.onList = [&] { ++reads; };
+    QSignalSpy changes(w.DirectoryListBox1, &DirectoryListBox::folderChanged);
+
+    pastePath(w, text);
+    if (ok)
+        QTest::mouseClick(w.BitBtn_OK, Qt::LeftButton);
+
+    QLineEdit* edit = w.ComboBox1->lineEdit();
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->selectedText(), selected);
+    QCOMPARE(edit->cursorPosition(), static_cast<int>(shown.size() - selected.size()));
+    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\sub"));
+    QCOMPARE(reads, 0);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "doc"}));
+    QVERIFY(f.errors.empty());
+}
+
+void FolderChangeTest::typingKeyByKey_data()
+{
+    QTest::addColumn<QString>("before");  // typed first, key by key, to be elsewhere
+    QTest::addColumn<QString>("typed");   // key by key over the whole text
+    QTest::addColumn<QString>("folder");  // reached, and shown in the box
+    const QString here, driveE = "E:\\", deep = "D:\\sub\\deep", x = "D:\\x";
+    QTest::newRow("below the folder shown") << here << deep << deep;
+    QTest::newRow("a hidden folder below it") << here << QString("D:\\sub\\.hidden") << QString("D:\\sub\\.hidden");
+    QTest::newRow("a folder named on from a file") << here << QString("D:\\sub\\doc2") << QString("D:\\sub\\doc2");
+    QTest::newRow("another folder of the drive") << here << x << x;
+    QTest::newRow("from another drive") << driveE << x << x;
+    QTest::newRow("from another drive, below its folder") << driveE << deep << deep;
+    QTest::newRow("drive letter in lower case") << driveE << QString("d:\\x") << x;
+}
+
+// Each step of the typing that names a folder is navigated to and shows the
+// folder in the box; the next keys still type on to the path meant.
+void FolderChangeTest::typingKeyByKey()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    WindowFixture f(startInSub);
+    f.open();
+    TForm1& w = *f.form;
+    showWindow(f);
+    if (!before.isEmpty()) {
+        typePath(w, before);
+        QCOMPARE(QString::fromStdString(w.DirectoryListBox1->currentFolder()), before);
+    }
+
+    typePath(w, typed);
+    QCOMPARE(QString::fromStdString(w.DirectoryListBox1->currentFolder()), folder);
+    QCOMPARE(w.ComboBox1->currentText(), folder);
+    QCOMPARE(w.ComboBox1->lineEdit()->cursorPosition(), static_cast<int>(folder.size()));
+    QVERIFY(f.errors.empty());
 }
 
 QTEST_MAIN(FolderChangeTest)

@@ -74,5 +74,32 @@ TEST(SystemPathTest, ResolvesDotsOnTheTextWithoutClimbingAboveTheRoot)
     }
 }
 
+TEST(SystemPathTest, TellsATextThatIsOneNameBelowAFolder)
+{
+    const struct {
+        const char* text;
+        const char* folder;
+        bool below;
+    } cases[] = {
+        {"C:\\home\\", "C:\\home", true},
+        {"C:\\home/", "C:\\home", true},
+        {"C:\\home\\.", "C:\\home", true},
+        {"C:\\home\\me", "C:\\home", true},
+        {"C:\\x", "C:\\", true},
+        {"C:\\.", "C:\\", true},
+        {"C:\\home", "C:\\home", false},        // the folder itself
+        {"C:\\homes", "C:\\home", false},       // another name
+        {"C:\\home\\\\", "C:\\home", false},    // two separators
+        {"C:\\home\\me\\", "C:\\home", false},  // two names
+        {"C:\\home\\a\\..", "C:\\home", false},
+        {"c:\\home\\", "C:\\home", false},      // not the folder's own form
+        {"C:\\\\", "C:\\", false},
+        {"C:", "C:\\", false},
+        {"C:\\x", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemPath::isOneNameBelow(c.text, c.folder), c.below) << c.text << " " << c.folder;
+}
+
 }  // namespace
 }  // namespace stampwell
