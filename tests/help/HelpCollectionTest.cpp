@@ -13,8 +13,10 @@
 #include <filesystem>
 
 #include "help/HomePage.h"
+#include "support/InstalledHelp.h"
 #include "support/TempFolder.h"
 
+using stampwell::test::InstalledHelp;
 using stampwell::test::TempFolder;
 
 class HelpCollectionTest : public QObject {
@@ -129,11 +131,7 @@ void HelpCollectionTest::copiedCollectionSearchesWithoutReindexing()
     namespace fs = std::filesystem;
     const fs::path from = fs::path(Collection.toStdString()).parent_path();
     const fs::path to = folder.path();
-    fs::create_directory(to / ".Stampwell");
-    for (const char* name : {"Stampwell.qhc", "Stampwell.qch", ".Stampwell/fts"}) {
-        fs::copy_file(from / name, to / name);
-        fs::last_write_time(to / name, fs::last_write_time(from / name));
-    }
+    InstalledHelp::copy(Collection.toStdString(), folder.path());
     const auto indexTime = fs::last_write_time(to / ".Stampwell/fts");
 
     QHelpEngine engine(QString::fromStdString((to / "Stampwell.qhc").string()));
