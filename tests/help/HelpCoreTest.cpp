@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "help/ApplicationHelp.h"
+#include "help/HelpCacheFolder.h"
 #include "help/HelpFile.h"
 #include "help/HelpService.h"
 #include "platform/Ascii.h"
@@ -79,6 +80,64 @@ TEST(HelpFile, BuiltProgramFindsTheBuiltCollection)
     });
     EXPECT_NE(found, std::string(STAMPWELL_APP_DIR) + "/Stampwell.qhc");
     EXPECT_EQ(::access(found.c_str(), R_OK), 0) << found;
+}
+
+struct CacheCase {
+    const char* name;
+    std::string cacheHome;  // XDG_CACHE_HOME, empty: unset
+    std::string home;
+    std::string expectedFolder;  // before "/help-<hash>"; empty: none at all
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HelpCacheFolderPlace : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(HelpCacheFolderPlace, FollowsTheUsersCacheFolder)
+{
+    const CacheCase& c = GetParam();
+    const std::string folder = HelpCacheFolder::forCollection("/opt/sw/Stampwell.qhc", c.cacheHome, c.home);
+    if (c.expectedFolder.empty()) {
+        EXPECT_EQ(folder, "");
+        return;
+    }
+    const std::string prefix = c.expectedFolder + "/help-";
+    ASSERT_EQ(folder.substr(0, prefix.size()), prefix) << folder;
+    const std::string hash = folder.substr(prefix.size());
+    EXPECT_EQ(hash.size(), 16u) << folder;
+    EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HelpCacheFolderPlace,
+    ::testing::Values(CacheCase{"xdg", "/var/cache/me", "/home/me", "/var/cache/me/stampwell"},
+                      CacheCase{"xdg with a trailing slash", "/var/cache/me/", "/home/me", "/var/cache/me/stampwell"},
+                      CacheCase{"xdg unset", "", "/home/me", "/home/me/.cache/stampwell"},
+                      CacheCase{"xdg relative", "cache", "/home/me", "/home/me/.cache/stampwell"},
+                      CacheCase{"home the root", "", "/", "/.cache/stampwell"},
+                      CacheCase{"xdg the root", "/", "/home/me", "/stampwell"}, CacheCase{"nothing", "", "", ""},
+                      CacheCase{"home relative", "", "me", ""}, CacheCase{"both relative", "cache", "me", ""},
+                      // Bytes pass unchanged.
+                      CacheCase{"bytes", "/c\\d/\xff", "/home/me", "/c\\d/\xff/stampwell"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!ascii::isAlnum(ch))
+                ch = '_';
+        return n;
+    });
+
+TEST(HelpCacheFolder, OneFolderForEachCollection)
+{
+    const auto folder = [](const std::string& collection) {
+        return HelpCacheFolder::forCollection(collection, "/c", "/home/me");
+    };
+    EXPECT_EQ(folder("/opt/a/Stampwell.qhc"), folder("/opt/a/Stampwell.qhc"));
+    EXPECT_NE(folder("/opt/a/Stampwell.qhc"), folder("/opt/b/Stampwell.qhc"));
+    EXPECT_NE(folder("/opt/a/Stampwell.qhc"), folder("/opt/a/\xffStampwell.qhc"));
 }
 
 struct Recorder : HelpService {
