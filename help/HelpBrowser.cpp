@@ -14,7 +14,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     // Style sheets and images come with addresses relative to the page.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     if (url.scheme() == QLatin1String("qthelp"))
-        return engine_->fileData(url);
+        return engine_ ? QVariant(engine_->fileData(url)) : QVariant();
     return QTextBrowser::loadResource(type, name);
 }
 

@@ -7,7 +7,8 @@ class QHelpEngineCore;
 namespace stampwell {
 
 // Shows the pages of a help collection: qthelp: addresses are read from the
-// collection, web addresses go to the desktop's browser.
+// collection, web addresses go to the desktop's browser. Without a collection
+// (null) it shows only the text it is given.
 class HelpBrowser : public QTextBrowser {
 public:
     HelpBrowser(QHelpEngineCore* engine, QWidget* parent = nullptr);

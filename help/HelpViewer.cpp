@@ -1,5 +1,6 @@
 #include "help/HelpViewer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -15,10 +16,12 @@
 #include <QVBoxLayout>
 
 #include "help/HelpBrowser.h"
+#include "help/HelpSearchIndex.h"
 
 namespace stampwell {
 
-HelpViewer::HelpViewer(const QString& collectionFile, QWidget* parent) : QWidget(parent, Qt::Window)
+HelpViewer::HelpViewer(const std::string& collectionFile, const std::string& cacheFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Stampwell Help"));
     // The viewer never keeps the program running once its main window has
@@ -26,32 +29,77 @@ HelpViewer::HelpViewer(const QString& collectionFile, QWidget* parent) : QWidget
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(900, 600);
 
-    engine_ = new QHelpEngine(collectionFile, this);
-    // Installed copies may lie in folders the user cannot write; the viewer
-    // only reads, and a missing collection must not be created.
-    engine_->setReadOnly(true);
-    engine_->setUsesFilterEngine(true);
-
-    if (QFileInfo(collectionFile).isFile() && engine_->setupData()) {
-        const QStringList names = engine_->registeredDocumentations();
-        if (!names.isEmpty()) {
-            start_ = QUrl(QStringLiteral("qthelp://%1/doc/index.html").arg(names.first()));
-            ready_ = !engine_->fileData(start_).isEmpty();
-        }
-    }
+    const QString file = QFile::decodeName(QByteArray::fromStdString(collectionFile));
+    collection_ = open(file, collectionFile, cacheFolder);
 
     browser_ = new HelpBrowser(engine_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    if (!isReady()) {
+        sayUnavailable(file);
+        layout->addWidget(browser_);
+        return;
+    }
     buildTabs();
-
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(tabs_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({310, 590});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
+}
+
+HelpViewer::Collection HelpViewer::open(const QString& file, const std::string& bytes, const std::string& cacheFolder)
+{
+    // Qt's help names files as text: a name it cannot give back byte for
+    // byte is one it cannot open.
+    if (QFile::encodeName(file).toStdString() != bytes)
+        return Collection::Unreadable;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return Collection::Missing;
+    // Opened only once it is known to be a file: opening a collection that
+    // is not there would create it.
+    if (!info.isFile() || !info.isReadable())
+        return Collection::Unreadable;
+
+    engine_ = new QHelpEngine(file, this);
+    // The collection is only read: the installed copy may lie in a folder
+    // nobody may write to, and is the same for every user.
+    engine_->setReadOnly(true);
+    engine_->setUsesFilterEngine(true);
+    if (engine_->setupData()) {
+        const QStringList names = engine_->registeredDocumentations();
+        if (!names.isEmpty())
+            start_ = QUrl(QStringLiteral("qthelp://%1/doc/index.html").arg(names.first()));
+    }
+    if (start_.isEmpty() || engine_->fileData(start_).isEmpty()) {
+        delete engine_;
+        engine_ = nullptr;
+        start_.clear();
+        return Collection::Unreadable;
+    }
+
+    QString cache = QFile::decodeName(QByteArray::fromStdString(cacheFolder));
+    if (QFile::encodeName(cache).toStdString() != cacheFolder)
+        cache.clear();
+    searchIndex_ = new HelpSearchIndex(engine_, cache, this);
+    return Collection::Ready;
+}
+
+void HelpViewer::sayUnavailable(const QString& file)
+{
+    const QString why = collection_ == Collection::Missing
+        ? QStringLiteral("That file is missing.")
+        : QStringLiteral("That file cannot be read: it is damaged, holds no help, or you may "
+                         "not read it.");
+    browser_->setHtml(QStringLiteral("<h2>The help cannot be shown</h2>"
+                                     "<p>Stampwell looks for its help in the file</p>"
+                                     "<p><code>%1</code></p>"
+                                     "<p>%2</p>"
+                                     "<p>Installing Stampwell again puts its help in place.</p>")
+                          .arg(file.toHtmlEscaped(), why));
 }
 
 HelpViewer::~HelpViewer() = default;
@@ -94,7 +142,7 @@ void HelpViewer::buildTabs()
     searchTab_ = new QWidget(this);
     auto* searchLayout = new QVBoxLayout(searchTab_);
     searchLayout->setContentsMargins(2, 2, 2, 2);
-    QHelpSearchEngine* search = engine_->searchEngine();
+    QHelpSearchEngine* search = searchIndex_->engine();
     searchLayout->addWidget(search->queryWidget());
     searchLayout->addWidget(search->resultWidget(), 1);
     tabs_->addTab(searchTab_, QStringLiteral("Search"));
@@ -114,7 +162,7 @@ void HelpViewer::markPage()
 
 QHelpSearchEngine* HelpViewer::searchEngine() const
 {
-    return engine_->searchEngine();
+    return searchIndex_ ? searchIndex_->engine() : nullptr;
 }
 
 void HelpViewer::present()
@@ -130,31 +178,44 @@ void HelpViewer::go(const QUrl& url)
     browser_->setSource(url);
 }
 
-void HelpViewer::showContents()
+bool HelpViewer::showContents()
 {
-    tabs_->setCurrentWidget(contentsTab_);
-    go(start_);
+    if (isReady()) {
+        tabs_->setCurrentWidget(contentsTab_);
+        go(start_);
+    }
     present();
+    return isReady();
 }
 
-void HelpViewer::showFile()
+bool HelpViewer::showFile()
 {
-    if (browser_->source().isEmpty())
+    if (isReady() && browser_->source().isEmpty())
         go(start_);
     present();
+    return isReady();
 }
 
-void HelpViewer::showSearch()
+bool HelpViewer::showSearch()
 {
+    if (!isReady()) {
+        present();
+        return false;
+    }
     if (browser_->source().isEmpty())
         go(start_);
     tabs_->setCurrentWidget(searchTab_);
     present();
-    engine_->searchEngine()->queryWidget()->setFocus();
+    searchEngine()->queryWidget()->setFocus();
+    return true;
 }
 
 bool HelpViewer::showTopic(const QString& id)
 {
+    if (!isReady()) {
+        present();
+        return false;
+    }
     const QList<QHelpLink> links = engine_->documentsForIdentifier(id);
     if (links.isEmpty()) {
         browser_->setHtml(QStringLiteral("<h2>Topic not found</h2><p>This help has no topic %1.</p>").arg(id));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <string>
 
 class QHelpEngine;
 class QHelpSearchEngine;
@@ -12,28 +13,44 @@ class QTabWidget;
 namespace stampwell {
 
 class HelpBrowser;
+class HelpSearchIndex;
 
 // The help viewer: a window of its own over a Qt help collection, with the
 // collection's contents, its keyword index and its full-text search beside
-// the page shown. It never writes the collection.
+// the page shown. It only reads the collection and the files installed with
+// it. When the collection is missing or cannot be read, the window says so,
+// naming the file it looked for.
 class HelpViewer : public QWidget {
 public:
-    explicit HelpViewer(const QString& collectionFile, QWidget* parent = nullptr);
+    enum class Collection {
+        Ready,
+        Missing,
+        Unreadable,  // not a file, not readable, damaged or without documentation
+    };
+
+    // `collectionFile` and `cacheFolder` are paths as bytes; `cacheFolder`
+    // is where a search index may be built when the installed one cannot
+    // be used (empty: nowhere).
+    HelpViewer(const std::string& collectionFile, const std::string& cacheFolder, QWidget* parent = nullptr);
     ~HelpViewer() override;
 
-    // Whether the collection opened and holds documentation.
-    bool isReady() const { return ready_; }
+    Collection collection() const { return collection_; }
+    bool isReady() const { return collection_ == Collection::Ready; }
 
-    void showContents();
+    // Each shows the window; false when the collection is not ready, and
+    // the window then says why.
+    bool showContents();
     // Shows the window at the page it stands on, or at the start page.
-    void showFile();
-    void showSearch();
+    bool showFile();
+    bool showSearch();
     // The topic registered under the identifier `id`; false when there is
     // none, and the viewer then says so itself.
     bool showTopic(const QString& id);
 
+    // Null while the collection is not ready.
     QHelpEngine* engine() const { return engine_; }
     QHelpSearchEngine* searchEngine() const;
+    HelpSearchIndex* searchIndex() const { return searchIndex_; }
     HelpBrowser* browser() const { return browser_; }
     QTabWidget* tabs() const { return tabs_; }
     QWidget* contentsTab() const { return contentsTab_; }
@@ -41,12 +58,16 @@ public:
     QWidget* searchTab() const { return searchTab_; }
 
 private:
+    Collection open(const QString& file, const std::string& bytes, const std::string& cacheFolder);
     void buildTabs();
+    void sayUnavailable(const QString& file);
     void present();
     void go(const QUrl& url);
     void markPage();
 
+    Collection collection_ = Collection::Missing;
     QHelpEngine* engine_ = nullptr;
+    HelpSearchIndex* searchIndex_ = nullptr;
     HelpBrowser* browser_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* contentsTab_ = nullptr;
@@ -54,7 +75,6 @@ private:
     QWidget* searchTab_ = nullptr;
     QLineEdit* indexFilter_ = nullptr;
     QUrl start_;
-    bool ready_ = false;
 };
 
 }  // namespace stampwell

@@ -1,10 +1,10 @@
 #include "help/HelpViewerService.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QUrl>
 
 #include "help/ApplicationHelp.h"
+#include "help/HelpCacheFolder.h"
 #include "help/HelpViewer.h"
 
 namespace stampwell {
@@ -26,14 +26,18 @@ HelpViewerService::~HelpViewerService()
 
 HelpViewer* HelpViewerService::open(const std::string& helpFile)
 {
-    if (viewer_ && file_ == helpFile)
+    if (viewer_ && file_ == helpFile && viewer_->isReady())
         return viewer_.get();
-    viewer_.reset();
-    file_.clear();
-    auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(QByteArray::fromStdString(helpFile)));
-    // A missing or unreadable help file shows nothing at all.
-    if (!viewer->isReady())
-        return nullptr;
+    // Looked for again at every request while it is not there: the help may
+    // have been installed, or repaired, since.
+    auto viewer =
+        std::make_unique<HelpViewer>(helpFile,
+                                     HelpCacheFolder::forCollection(helpFile, qgetenv("XDG_CACHE_HOME").toStdString(),
+                                                                    qgetenv("HOME").toStdString()));
+    if (viewer_ && file_ == helpFile && viewer->collection() == viewer_->collection())
+        return viewer_.get();  // the window that says so stays as it is
+    if (viewer_ && viewer_->isVisible())
+        viewer->setGeometry(viewer_->geometry());
     viewer_ = std::move(viewer);
     file_ = helpFile;
     return viewer_.get();
@@ -47,20 +51,13 @@ bool HelpViewerService::request(const std::string& helpFile, const HelpRequest& 
         return true;
     }
     HelpViewer* viewer = open(helpFile);
-    if (!viewer)
-        return false;
     switch (request.command) {
-    case HelpRequest::Command::Contents:
-        viewer->showContents();
-        return true;
-    case HelpRequest::Command::ShowFile:
-        viewer->showFile();
-        return true;
+    case HelpRequest::Command::Contents: return viewer->showContents();
+    case HelpRequest::Command::ShowFile: return viewer->showFile();
     case HelpRequest::Command::Macro:
         if (request.macro != SearchMacro)
             return false;
-        viewer->showSearch();
-        return true;
+        return viewer->showSearch();
     case HelpRequest::Command::Topic:
         return viewer->showTopic(QString::number(request.topic));
     case HelpRequest::Command::Release:

@@ -10,8 +10,9 @@ namespace stampwell {
 class HelpViewer;
 
 // The program's help service: requests go to a help viewer window of the
-// program's own, opened on the first request that finds the help file, and
-// web addresses to the desktop's open action.
+// program's own, opened at the first request, and web addresses to the
+// desktop's open action. Where the help file is missing or cannot be read,
+// the viewer's window says so.
 class HelpViewerService : public HelpService {
 public:
     HelpViewerService();

@@ -4,11 +4,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHelpEngineCore>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResult>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include "WindowFixture.h"
@@ -16,6 +25,7 @@
 #include "app/SpinEdit.h"
 #include "help/ApplicationHelp.h"
 #include "help/HelpBrowser.h"
+#include "help/HelpSearchIndex.h"
 #include "help/HelpService.h"
 #include "help/HelpViewer.h"
 #include "help/HelpViewerService.h"
@@ -23,8 +33,19 @@
 #include "navigation/DirectoryListBox.h"
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
+#include "support/FileEvents.h"
+#include "support/FolderState.h"
+#include "support/InstalledHelp.h"
+#include "support/NoRootOverride.h"
+#include "support/ScopedVariable.h"
 
 using namespace stampwell;
+using stampwell::test::FileEvents;
+using stampwell::test::FolderState;
+using stampwell::test::InstalledHelp;
+using stampwell::test::NoRootOverride;
+using stampwell::test::ScopedVariable;
+using stampwell::test::TempFolder;
 using stampwell::test::WindowFixture;
 
 namespace {
@@ -68,15 +89,6 @@ struct KeyCounter : QObject {
     }
 };
 
-QList<QWidget*> visibleWindows()
-{
-    QList<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            out << w;
-    return out;
-}
-
 QWidget* control(TForm1& w, const QString& name)
 {
     if (name == "path box")
@@ -96,9 +108,125 @@ QWidget* control(TForm1& w, const QString& name)
     return nullptr;
 }
 
+// What is done to the help installed in the program's folder before a test.
+enum class Damage {
+    None,
+    Missing,  // no collection at all
+    IndexFolderMissing,  // the search index's folder is gone
+    IndexOlder,  // the index is older than the documentation
+    DocumentationNewer,  // the documentation changed after the collection was made
+    Garbage,  // the collection overwritten with other bytes
+    Empty,  // the collection cut to nothing
+    NoDocumentation,  // a sound collection that holds no documentation
+    Unreadable,  // no read permission (for a user without root's override)
+    Folder,  // a folder in the collection's place
+};
+
+void damage(const TempFolder& install, Damage what)
+{
+    namespace fs = std::filesystem;
+    const std::string collection = install.file("Stampwell.qhc");
+    if (what == Damage::Missing)
+        return;
+    InstalledHelp::copy(STAMPWELL_HELP_COLLECTION, install.path());
+    switch (what) {
+    case Damage::IndexFolderMissing: fs::remove_all(install.file(".Stampwell")); break;
+    case Damage::IndexOlder: install.setMtime(".Stampwell/fts", 946684800); break;
+    case Damage::DocumentationNewer:
+        fs::last_write_time(install.file("Stampwell.qch"), fs::file_time_type::clock::now());
+        break;
+    case Damage::Garbage: {
+        std::string bytes(fs::file_size(collection), '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+        std::ofstream(collection, std::ios::binary | std::ios::trunc) << bytes;
+        break;
+    }
+    case Damage::Empty: fs::resize_file(collection, 0); break;
+    case Damage::NoDocumentation: {
+        fs::remove(collection);
+        QHelpEngineCore empty(QString::fromStdString(collection));
+        empty.setReadOnly(false);
+        QVERIFY(empty.setupData());
+        QVERIFY(empty.registeredDocumentations().isEmpty());
+        break;
+    }
+    case Damage::Unreadable: fs::permissions(collection, fs::perms::none); break;
+    case Damage::Folder:
+        fs::remove(collection);
+        fs::create_directory(collection);
+        break;
+    case Damage::None:
+    case Damage::Missing: break;
+    }
+}
+
+// Makes the program's folder read-only, as a system-wide install is for
+// its users.
+void makeReadOnly(const TempFolder& install)
+{
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(install.path()))
+        fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0555) : fs::perms(0444));
+    fs::permissions(install.path(), fs::perms(0555));
+}
+
+// Every change to a folder's entries that inotify reports; opening and
+// reading are not among them.
+constexpr std::uint32_t ChangeEvents =
+    IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// The command as the user gives it: a menu command of the main window, or
+// F1 in its file list.
+void give(WindowFixture& f, const QString& command)
+{
+    if (command == "F1") {
+        f.form->FileListBox1->setFocus();
+        QTest::keyClick(f.form->FileListBox1, Qt::Key_F1);
+        return;
+    }
+    const QHash<QString, QAction*> actions = {{"Contents", f.form->Content1},
+                                              {"Index", f.form->Index1},
+                                              {"History", f.form->History1},
+                                              {"About", f.form->About1}};
+    actions.value(command)->trigger();
+}
+
+// Types `words` into the viewer's search box and presses Enter; gives the
+// pages found.
+QStringList searchInViewer(HelpViewer& viewer, const QString& words)
+{
+    QHelpSearchEngine* search = viewer.searchEngine();
+    auto* box = search->queryWidget()->findChild<QLineEdit*>();
+    if (!box)
+        return {QStringLiteral("no search box")};
+    QSignalSpy done(search, &QHelpSearchEngine::searchingFinished);
+    box->clear();
+    QTest::keyClicks(box, words);
+    QTest::keyClick(box, Qt::Key_Return);
+    if (!done.wait(20000))
+        return {QStringLiteral("no answer")};
+    QStringList pages;
+    for (const QHelpSearchResult& r : search->searchResults(0, search->searchResultCount()))
+        pages << r.url().fileName();
+    return pages;
+}
+
+bool holdsASearchIndex(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    if (!fs::exists(folder))
+        return false;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "fts" && entry.is_regular_file())
+            return true;
+    return false;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(std::vector<HelpRequest>)
+Q_DECLARE_METATYPE(Damage)
 
 class HelpCommandsTest : public QObject {
     Q_OBJECT
@@ -118,17 +246,27 @@ private slots:
     void f1InTheOpenPathHistory();
     void releaseAtProgramEnd();
 
-    void missingHelpFileShowsNothing();
+    void unavailableHelpSaysSo_data();
+    void unavailableHelpSaysSo();
+    void helpInstalledMeanwhileIsShown();
+    void installedHelpIsOnlyRead_data();
+    void installedHelpIsOnlyRead();
     void viewerShowsTopicsInAWindowOfItsOwn();
     void viewerGoesWithTheMainWindow();
 
 private:
     void showAndActivate(WindowFixture& f);
     Recorder recorder_;
+    // The viewer builds search indexes in the user's cache: a folder of the
+    // test's own.
+    std::optional<TempFolder> cache_;
+    std::optional<ScopedVariable> cacheHome_;
 };
 
 void HelpCommandsTest::init()
 {
+    cache_.emplace();
+    cacheHome_.emplace("XDG_CACHE_HOME", cache_->path().c_str());
     recorder_ = Recorder{};
     ApplicationHelp::setService(&recorder_);
     ApplicationHelp::setHelpFile(HelpFilePath);
@@ -138,6 +276,8 @@ void HelpCommandsTest::cleanup()
 {
     ApplicationHelp::setService(nullptr);
     ApplicationHelp::setHelpFile({});
+    cacheHome_.reset();
+    cache_.reset();
 }
 
 void HelpCommandsTest::showAndActivate(WindowFixture& f)
@@ -305,32 +445,165 @@ void HelpCommandsTest::releaseAtProgramEnd()
     QCOMPARE(recorder_.requests.size(), std::size_t(2));
 }
 
-void HelpCommandsTest::missingHelpFileShowsNothing()
+void HelpCommandsTest::unavailableHelpSaysSo_data()
 {
-    HelpViewerService viewer;
-    ApplicationHelp::setService(&viewer);
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("missing");
+    const std::pair<const char*, Damage> damages[] = {
+        {"missing", Damage::Missing},       {"damaged", Damage::Garbage},
+        {"empty", Damage::Empty},           {"no documentation", Damage::NoDocumentation},
+        {"unreadable", Damage::Unreadable}, {"a folder", Damage::Folder}};
+    for (const auto& [name, what] : damages)
+        for (const char* command : {"Contents", "Index", "History", "About", "F1"})
+            QTest::addRow("%s, %s", name, command) << what << QString::fromLatin1(command) << (what == Damage::Missing);
+}
+
+void HelpCommandsTest::unavailableHelpSaysSo()
+{
+    QFETCH(Damage, damage);
+    QFETCH(QString, command);
+    QFETCH(bool, missing);
+    TempFolder install;
+    ::damage(install, damage);
+    if (QTest::currentTestFailed())
+        return;
+    const std::string before = FolderState::read(install.path());
+    const NoRootOverride user;
+    QVERIFY(user.active());
+    HelpViewerService service;
+    ApplicationHelp::setService(&service);
+    ApplicationHelp::setHelpFile(install.file("Stampwell.qhc"));
     WindowFixture f;
-    ApplicationHelp::setHelpFile(f.folder.file("Stampwell.qhc"));
     f.open();
     showAndActivate(f);
-    const QList<QWidget*> before = visibleWindows();
 
-    for (QAction* a : {f.form->Content1, f.form->Index1, f.form->History1, f.form->About1})
-        a->trigger();
-    f.form->FileListBox1->setFocus();
-    QTest::keyClick(f.form->FileListBox1, Qt::Key_F1);
-    QTest::qWait(50);
+    give(f, command);
 
-    QVERIFY(!viewer.viewer());
-    QCOMPARE(visibleWindows(), before);
+    // The viewer's own window says which file it looked for and what is
+    // wrong with it; the program shows nothing of its own.
+    HelpViewer* v = service.viewer();
+    QVERIFY(v);
+    QVERIFY(v->isVisible());
+    QVERIFY(v->isWindow());
+    QCOMPARE(v->collection(), missing ? HelpViewer::Collection::Missing : HelpViewer::Collection::Unreadable);
+    const QString text = v->browser()->toPlainText();
+    QVERIFY2(text.contains(QString::fromStdString(install.file("Stampwell.qhc"))), qPrintable(text));
+    QVERIFY2(
+        text.contains(missing ? QStringLiteral("That file is missing.") : QStringLiteral("That file cannot be read")),
+        qPrintable(text));
     QVERIFY(f.errors.empty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<QDialog*>(w) && w->isVisible()));
+    // The main window goes on taking input.
     QVERIFY(f.form->isEnabled());
-    // The viewer only reads: no collection appears where none was.
-    struct stat st {};
-    QCOMPARE(::stat(f.folder.file("Stampwell.qhc").c_str(), &st), -1);
-    // The window still works.
     f.form->Files_All->click();
     QVERIFY(f.form->Files_All->isChecked());
+    // The same request again keeps that window.
+    give(f, command);
+    QCOMPARE(service.viewer(), v);
+    // Nothing appears where the help was looked for.
+    QCOMPARE(QString::fromStdString(FolderState::read(install.path())), QString::fromStdString(before));
+}
+
+void HelpCommandsTest::helpInstalledMeanwhileIsShown()
+{
+    TempFolder install;
+    HelpViewerService service;
+    ApplicationHelp::setService(&service);
+    ApplicationHelp::setHelpFile(install.file("Stampwell.qhc"));
+    WindowFixture f;
+    f.open();
+    showAndActivate(f);
+    give(f, "F1");
+    QVERIFY(service.viewer() && service.viewer()->isVisible());
+    QCOMPARE(service.viewer()->collection(), HelpViewer::Collection::Missing);
+
+    InstalledHelp::copy(STAMPWELL_HELP_COLLECTION, install.path());
+    give(f, "F1");
+    HelpViewer* v = service.viewer();
+    QVERIFY(v && v->isReady() && v->isVisible());
+    QVERIFY2(v->browser()->source().path().endsWith(QLatin1String("/window.html")),
+             qPrintable(v->browser()->source().toString()));
+    // Only the window that shows the help is left.
+    int viewers = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        viewers += dynamic_cast<HelpViewer*>(w) != nullptr;
+    QCOMPARE(viewers, 1);
+}
+
+void HelpCommandsTest::installedHelpIsOnlyRead_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("searchable");
+    QTest::addColumn<bool>("cacheIndex");  // whether an index is built in the user's cache
+    QTest::newRow("as installed") << Damage::None << false << true << false;
+    QTest::newRow("index folder missing") << Damage::IndexFolderMissing << false << true << true;
+    QTest::newRow("index older than the documentation") << Damage::IndexOlder << false << true << true;
+    QTest::newRow("documentation newer than the collection") << Damage::DocumentationNewer << false << true << true;
+    QTest::newRow("collection damaged") << Damage::Garbage << false << false << false;
+    QTest::newRow("collection empty") << Damage::Empty << false << false << false;
+    QTest::newRow("read-only, as installed") << Damage::None << true << true << false;
+    QTest::newRow("read-only, index folder missing") << Damage::IndexFolderMissing << true << true << true;
+    QTest::newRow("read-only, documentation newer") << Damage::DocumentationNewer << true << true << true;
+}
+
+void HelpCommandsTest::installedHelpIsOnlyRead()
+{
+    QFETCH(Damage, damage);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, searchable);
+    QFETCH(bool, cacheIndex);
+    TempFolder install;
+    ::damage(install, damage);
+    if (QTest::currentTestFailed())
+        return;
+    if (readOnly)
+        makeReadOnly(install);
+    std::optional<NoRootOverride> user;
+    if (readOnly) {
+        user.emplace();
+        QVERIFY(user->active());
+    }
+    const std::string before = FolderState::read(install.path());
+    FileEvents events;
+    QVERIFY(events.watch(install.path(), ChangeEvents));
+    if (std::filesystem::exists(install.file(".Stampwell")))
+        QVERIFY(events.watch(install.file(".Stampwell"), ChangeEvents));
+    HelpViewerService service;
+    ApplicationHelp::setService(&service);
+    ApplicationHelp::setHelpFile(install.file("Stampwell.qhc"));
+    WindowFixture f;
+    f.open();
+    showAndActivate(f);
+
+    give(f, "F1");
+    HelpViewer* v = service.viewer();
+    QVERIFY(v);
+    QCOMPARE(v->isReady(), searchable);
+    if (searchable) {
+        QCOMPARE(v->searchIndex()->source(),
+                 cacheIndex ? HelpSearchIndex::Source::Cache : HelpSearchIndex::Source::Installed);
+        // The index is brought up to date after the request, by the event
+        // loop, never in the installed folder.
+        QSignalSpy indexed(v->searchEngine(), &QHelpSearchEngine::indexingFinished);
+        if (cacheIndex)
+            QVERIFY(indexed.wait(20000));
+    }
+    give(f, "Index");
+    QCOMPARE(service.viewer(), v);
+    if (searchable) {
+        const QStringList pages = searchInViewer(*v, QStringLiteral("CamelCase"));
+        QVERIFY2(pages.contains(QStringLiteral("names.html")), qPrintable(pages.join(' ')));
+        QVERIFY(searchInViewer(*v, QStringLiteral("xylophonequark")).isEmpty());
+    }
+    f.form.reset();  // program end: the viewer is released
+
+    QCOMPARE(QString::fromStdString(FolderState::read(install.path())), QString::fromStdString(before));
+    QCOMPARE(events.count(ChangeEvents), 0);
+    // A current installed index is read where it stands: none is built.
+    QCOMPARE(holdsASearchIndex(cache_->path()), cacheIndex);
 }
 
 void HelpCommandsTest::viewerShowsTopicsInAWindowOfItsOwn()

@@ -1,0 +1,121 @@
+#include "help/HelpSearchIndex.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpEngineCore>
+#include <QHelpSearchEngine>
+#include <memory>
+
+namespace stampwell {
+
+namespace {
+
+// Kept in the cache's copy: which installed collection it was made from.
+const QString CopiedFromKey = QStringLiteral("StampwellCopiedFrom");
+
+// The installed collection as it is now; a copy made from another state of
+// it is made again.
+QString identity(const QFileInfo& collection)
+{
+    return QStringLiteral("%1 %2").arg(collection.size()).arg(collection.lastModified().toMSecsSinceEpoch());
+}
+
+// Creates the folders of `path` that are missing, readable by their owner
+// only, as a cache of the user's should be.
+bool makePrivateFolders(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    const QString parent = info.path();
+    if (parent == path || !makePrivateFolders(parent))
+        return false;
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+}
+
+}  // namespace
+
+HelpSearchIndex::HelpSearchIndex(QHelpEngineCore* collection, const QString& cacheFolder, QObject* parent)
+    : QObject(parent)
+{
+    QHelpEngineCore* searched = collection;
+    if (!installedIndexIsCurrent(collection) && !cacheFolder.isEmpty()) {
+        if (QHelpEngineCore* copy = openCacheCopy(collection, cacheFolder)) {
+            searched = copy;
+            source_ = Source::Cache;
+        }
+    }
+    engine_ = new QHelpSearchEngine(searched, this);
+    if (source_ == Source::Installed) {
+        // The search brings its index up to date each time its collection is
+        // set up again, and Qt's help sets it up again on its own (the first
+        // use of its filters does): never for the installed one, which is
+        // only read.
+        disconnect(searched, &QHelpEngineCore::setupFinished, engine_, nullptr);
+        return;
+    }
+    // Setting the copy up once more starts the indexing, which writes only
+    // what is missing or older than the documentation.
+    searched->setupData();
+}
+
+HelpSearchIndex::~HelpSearchIndex()
+{
+    // Stops its indexing before the collection it indexes goes.
+    delete engine_;
+}
+
+QString HelpSearchIndex::indexFolder(const QString& collectionFile)
+{
+    const QFileInfo info(collectionFile);
+    return info.absolutePath() + QStringLiteral("/.") + info.completeBaseName();
+}
+
+bool HelpSearchIndex::installedIndexIsCurrent(QHelpEngineCore* collection)
+{
+    // Made by the build after the documentation, and installed with the
+    // files' times kept: newer than every documentation file it covers.
+    const QFileInfo index(indexFolder(collection->collectionFile()) + QStringLiteral("/fts"));
+    if (!index.isFile() || index.size() == 0)
+        return false;
+    const QStringList names = collection->registeredDocumentations();
+    for (const QString& name : names) {
+        const QFileInfo documentation(collection->documentationFileName(name));
+        if (!documentation.isFile() || documentation.lastModified() > index.lastModified())
+            return false;
+    }
+    return !names.isEmpty();
+}
+
+QHelpEngineCore* HelpSearchIndex::openCacheCopy(QHelpEngineCore* collection, const QString& folder)
+{
+    const QFileInfo installed(collection->collectionFile());
+    const QString from = identity(installed);
+    const QString copyFile = folder + QLatin1Char('/') + installed.fileName();
+    const auto open = [this, &copyFile] {
+        auto copy = std::make_unique<QHelpEngineCore>(copyFile, this);
+        copy->setReadOnly(false);
+        copy->setUsesFilterEngine(true);
+        return copy;
+    };
+
+    std::unique_ptr<QHelpEngineCore> copy = open();
+    if (QFileInfo(copyFile).isFile() && copy->setupData() && copy->customValue(CopiedFromKey).toString() == from)
+        return copy.release();
+    copy.reset();
+
+    // Made from another state of the collection, or damaged: made again, and
+    // its index with it.
+    QFile::remove(copyFile);
+    QDir(indexFolder(copyFile)).removeRecursively();
+    if (!makePrivateFolders(folder) || !collection->copyCollectionFile(copyFile))
+        return nullptr;
+    copy = open();
+    if (!copy->setupData() || !copy->setCustomValue(CopiedFromKey, from))
+        return nullptr;
+    return copy.release();
+}
+
+}  // namespace stampwell
