@@ -39,6 +39,7 @@ if __name__ == "__main__" and os.environ.get("STAMPWELL_E2E_SESSION") != "1":
     sys.exit(code)
 
 from desktop import Atspi, Desktop, Program, XServer, help_files, temp_folder, until  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 EXE = os.environ.get("STAMPWELL_EXE", "")
 BUILD_DIR = os.environ.get("STAMPWELL_BUILD_DIR", "")
@@ -95,6 +96,18 @@ def mtimes(folder):
     return {n: int(os.stat(os.path.join(folder, n)).st_mtime) for n in sorted(os.listdir(folder))}
 
 
+def folder_state(folder):
+    """Every entry below a folder with its size, mode and times: equal only
+    when nothing there was made, removed, written or changed."""
+    state = {}
+    for dirpath, dirnames, filenames in os.walk(folder):
+        for n in dirnames + filenames:
+            path = os.path.join(dirpath, n)
+            st = os.lstat(path)
+            state[os.path.relpath(path, folder)] = (st.st_mode, st.st_size, st.st_mtime_ns, st.st_ctime_ns)
+    return state
+
+
 def shot(name):
     if SHOTS:
         desktop.screenshot(os.path.join(SHOTS, name))
@@ -107,11 +120,15 @@ class WindowCase(unittest.TestCase):
         self.root = temp_folder(self)
         self.appdir = os.path.join(self.root, "app")
         self.files = os.path.join(self.root, "files")
+        self.cache = os.path.join(self.root, "cache")
         os.makedirs(self.files)
         self.programs = []
 
-    def start(self, cwd=None):
-        p = Program(desktop, EXE, self.appdir, cwd or self.files, help_files(BUILD_DIR))
+    def start(self, cwd=None, with_help=True):
+        # The user's cache, where the help may build its search index, is
+        # the case's own.
+        p = Program(desktop, EXE, self.appdir, cwd or self.files, help_files(BUILD_DIR) if with_help else (),
+                    environment={"XDG_CACHE_HOME": self.cache})
         self.programs.append(p)
         self.addCleanup(p.kill)
         return p
@@ -248,26 +265,67 @@ class WindowCase(unittest.TestCase):
     def test_f1_opens_the_help_window(self):
         if not help_files(BUILD_DIR):
             self.skipTest("this build has no compiled help collection (no .qhc below the build's help folder)")
+        # The collection and its documentation beside the program, but not
+        # its search index: the help builds one in the user's cache and
+        # leaves the program's folder as it is.
         p = self.start()
+        before = folder_state(self.appdir)
         p.activate()
-        before = set(desktop.visible_windows())
-        desktop.key("F1")
-        new = until("a help window", lambda: set(desktop.visible_windows()) - before, timeout=20)
-        pids = set()
-        for w in new:
-            pid = desktop.xdotool("getwindowpid", w, check=False).strip()
-            if pid.isdigit() and int(pid) != p.process.pid:
-                pids.add(int(pid))
-            # Nothing places windows here: the help would cover the program.
-            desktop.xdotool("windowmove", "--sync", w, p.geometry()["WIDTH"] + 8, 0)
+        new = self._help_window(p)
+        until("a search index in the user's cache", lambda: self._cached_index(), timeout=20)
         time.sleep(1.5)
         shot("help.png")
         self.assertEqual(p.exit(), 0)
-        for pid in pids:  # a viewer of its own that the program started
+        after = folder_state(self.appdir)
+        after.pop("Stampwell.INI", None)  # written by the close
+        self.assertEqual(after, before)
+        self.assertTrue(new)
+
+    def test_help_without_its_collection_says_so(self):
+        p = self.start(with_help=False)
+        p.activate()
+        self._help_window(p)
+        collection = os.path.join(self.appdir, "Stampwell.qhc")
+        text = until("the help window's text",
+                     lambda: next((t for t in self._texts(p) if collection in t), None), timeout=10)
+        self.assertIn("That file is missing.", text)
+        time.sleep(0.5)
+        shot("help-missing.png")
+        # The main window goes on: F1 again keeps the one help window.
+        windows = set(desktop.visible_windows(pid=str(p.process.pid)))
+        p.click_at(240, 485)
+        desktop.key("F1")
+        time.sleep(0.5)
+        self.assertEqual(set(desktop.visible_windows(pid=str(p.process.pid))), windows)
+        self.assertFalse(os.path.exists(collection))
+        self.assertEqual(p.exit(), 0)
+
+    def _help_window(self, p):
+        """Presses F1 and gives the help window that opens, moved beside the
+        program's (nothing places windows here)."""
+        before = set(desktop.visible_windows())
+        desktop.key("F1")
+        new = until("a help window", lambda: set(desktop.visible_windows()) - before, timeout=20)
+        for w in new:
+            pid = desktop.xdotool("getwindowpid", w, check=False).strip()
+            self.assertEqual(pid, str(p.process.pid), "the help is a window of the program's own")
+            desktop.xdotool("windowmove", "--sync", w, p.geometry()["WIDTH"] + 8, 0)
+        return new
+
+    def _cached_index(self):
+        for dirpath, _, filenames in os.walk(self.cache):
+            if "fts" in filenames and os.path.basename(dirpath) == ".Stampwell":
+                return True
+        return False
+
+    def _texts(self, p):
+        for obj in p.objects():
             try:
-                os.kill(pid, 15)
-            except ProcessLookupError:
-                pass
+                # A read-only text browser is announced as a label.
+                if obj.get_role() in (Atspi.Role.LABEL, Atspi.Role.TEXT):
+                    yield p.text(obj)
+            except (GLib.Error, NotImplementedError, AttributeError):
+                continue
 
     # ---- keyboard and screen reader --------------------------------------------
 
