@@ -161,6 +161,21 @@ void damage(const TempFolder& install, Damage what)
     }
 }
 
+// The program's folder with its help as `what` leaves it, named as the
+// application's help file, and the program's own help service.
+struct InstalledProgram {
+    explicit InstalledProgram(Damage what)
+    {
+        damage(folder, what);
+        ApplicationHelp::setService(&service);
+        ApplicationHelp::setHelpFile(collection());
+    }
+    std::string collection() const { return folder.file("Stampwell.qhc"); }
+
+    TempFolder folder;
+    HelpViewerService service;
+};
+
 // Makes the program's folder read-only, as a system-wide install is for
 // its users.
 void makeReadOnly(const TempFolder& install)
@@ -464,16 +479,12 @@ void HelpCommandsTest::unavailableHelpSaysSo()
     QFETCH(Damage, damage);
     QFETCH(QString, command);
     QFETCH(bool, missing);
-    TempFolder install;
-    ::damage(install, damage);
+    InstalledProgram program(damage);
     if (QTest::currentTestFailed())
         return;
-    const std::string before = FolderState::read(install.path());
+    const std::string before = FolderState::read(program.folder.path());
     const NoRootOverride user;
     QVERIFY(user.active());
-    HelpViewerService service;
-    ApplicationHelp::setService(&service);
-    ApplicationHelp::setHelpFile(install.file("Stampwell.qhc"));
     WindowFixture f;
     f.open();
     showAndActivate(f);
@@ -482,13 +493,13 @@ void HelpCommandsTest::unavailableHelpSaysSo()
 
     // The viewer's own window says which file it looked for and what is
     // wrong with it; the program shows nothing of its own.
-    HelpViewer* v = service.viewer();
+    HelpViewer* v = program.service.viewer();
     QVERIFY(v);
     QVERIFY(v->isVisible());
     QVERIFY(v->isWindow());
     QCOMPARE(v->collection(), missing ? HelpViewer::Collection::Missing : HelpViewer::Collection::Unreadable);
     const QString text = v->browser()->toPlainText();
-    QVERIFY2(text.contains(QString::fromStdString(install.file("Stampwell.qhc"))), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(program.collection())), qPrintable(text));
     QVERIFY2(
         text.contains(missing ? QStringLiteral("That file is missing.") : QStringLiteral("That file cannot be read")),
         qPrintable(text));
@@ -501,27 +512,24 @@ void HelpCommandsTest::unavailableHelpSaysSo()
     QVERIFY(f.form->Files_All->isChecked());
     // The same request again keeps that window.
     give(f, command);
-    QCOMPARE(service.viewer(), v);
+    QCOMPARE(program.service.viewer(), v);
     // Nothing appears where the help was looked for.
-    QCOMPARE(QString::fromStdString(FolderState::read(install.path())), QString::fromStdString(before));
+    QCOMPARE(QString::fromStdString(FolderState::read(program.folder.path())), QString::fromStdString(before));
 }
 
 void HelpCommandsTest::helpInstalledMeanwhileIsShown()
 {
-    TempFolder install;
-    HelpViewerService service;
-    ApplicationHelp::setService(&service);
-    ApplicationHelp::setHelpFile(install.file("Stampwell.qhc"));
+    InstalledProgram program(Damage::Missing);
     WindowFixture f;
     f.open();
     showAndActivate(f);
     give(f, "F1");
-    QVERIFY(service.viewer() && service.viewer()->isVisible());
-    QCOMPARE(service.viewer()->collection(), HelpViewer::Collection::Missing);
+    QVERIFY(program.service.viewer() && program.service.viewer()->isVisible());
+    QCOMPARE(program.service.viewer()->collection(), HelpViewer::Collection::Missing);
 
-    InstalledHelp::copy(STAMPWELL_HELP_COLLECTION, install.path());
+    InstalledHelp::copy(STAMPWELL_HELP_COLLECTION, program.folder.path());
     give(f, "F1");
-    HelpViewer* v = service.viewer();
+    HelpViewer* v = program.service.viewer();
     QVERIFY(v && v->isReady() && v->isVisible());
     QVERIFY2(v->browser()->source().path().endsWith(QLatin1String("/window.html")),
              qPrintable(v->browser()->source().toString()));
@@ -555,10 +563,10 @@ void HelpCommandsTest::installedHelpIsOnlyRead()
     QFETCH(bool, readOnly);
     QFETCH(bool, searchable);
     QFETCH(bool, cacheIndex);
-    TempFolder install;
-    ::damage(install, damage);
+    InstalledProgram program(damage);
     if (QTest::currentTestFailed())
         return;
+    const TempFolder& install = program.folder;
     if (readOnly)
         makeReadOnly(install);
     std::optional<NoRootOverride> user;
@@ -571,15 +579,12 @@ void HelpCommandsTest::installedHelpIsOnlyRead()
     QVERIFY(events.watch(install.path(), ChangeEvents));
     if (std::filesystem::exists(install.file(".Stampwell")))
         QVERIFY(events.watch(install.file(".Stampwell"), ChangeEvents));
-    HelpViewerService service;
-    ApplicationHelp::setService(&service);
-    ApplicationHelp::setHelpFile(install.file("Stampwell.qhc"));
     WindowFixture f;
     f.open();
     showAndActivate(f);
 
     give(f, "F1");
-    HelpViewer* v = service.viewer();
+    HelpViewer* v = program.service.viewer();
     QVERIFY(v);
     QCOMPARE(v->isReady(), searchable);
     if (searchable) {
@@ -592,7 +597,7 @@ void HelpCommandsTest::installedHelpIsOnlyRead()
             QVERIFY(indexed.wait(20000));
     }
     give(f, "Index");
-    QCOMPARE(service.viewer(), v);
+    QCOMPARE(program.service.viewer(), v);
     if (searchable) {
         const QStringList pages = searchInViewer(*v, QStringLiteral("CamelCase"));
         QVERIFY2(pages.contains(QStringLiteral("names.html")), qPrintable(pages.join(' ')));

@@ -19,6 +19,17 @@ using namespace stampwell;
 
 namespace {
 
+// A case's name as a test name: letters and digits, the rest "_".
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!ascii::isAlnum(ch))
+            ch = '_';
+    return n;
+}
+
 struct LocateCase {
     const char* name;
     std::set<std::string> files;  // paths that exist
@@ -56,13 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"root folder", {"/Stampwell.qhc"}, "/", "/Stampwell.qhc"},
         // Names are bytes: a backslash and invalid UTF-8 pass unchanged.
         LocateCase{"bytes", {"/x\\y/\xff\xfe/Stampwell.qhc"}, "/x\\y/\xff\xfe", "/x\\y/\xff\xfe/Stampwell.qhc"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!ascii::isAlnum(ch))
-                ch = '_';
-        return n;
-    });
+    caseName<LocateCase>);
 
 TEST(HelpFile, FolderOfAProgramFile)
 {
@@ -122,13 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CacheCase{"home relative", "", "me", ""}, CacheCase{"both relative", "cache", "me", ""},
                       // Bytes pass unchanged.
                       CacheCase{"bytes", "/c\\d/\xff", "/home/me", "/c\\d/\xff/stampwell"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!ascii::isAlnum(ch))
-                ch = '_';
-        return n;
-    });
+    caseName<CacheCase>);
 
 TEST(HelpCacheFolder, OneFolderForEachCollection)
 {

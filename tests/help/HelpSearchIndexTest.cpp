@@ -30,12 +30,19 @@ private slots:
 
 namespace {
 
-// An install whose search index has gone.
-void installWithoutIndex(const TempFolder& install)
-{
-    InstalledHelp::copy(STAMPWELL_HELP_COLLECTION, install.path());
-    std::filesystem::remove_all(install.file(".Stampwell"));
-}
+// An install whose search index has gone, and a cache folder for it.
+struct Install {
+    Install()
+    {
+        InstalledHelp::copy(STAMPWELL_HELP_COLLECTION, folder.path());
+        std::filesystem::remove_all(folder.file(".Stampwell"));
+    }
+    std::string collection() const { return folder.file("Stampwell.qhc"); }
+
+    TempFolder folder;
+    TempFolder cache;
+    const std::string cacheFolder = cache.file("help");
+};
 
 // Waits for the indexing the viewer started when it opened.
 bool indexed(HelpViewer& viewer)
@@ -66,61 +73,54 @@ QString state(const std::string& folder)
 
 void HelpSearchIndexTest::cacheIndexIsMadeOnceAndKept()
 {
-    TempFolder install;
-    TempFolder cache;
-    installWithoutIndex(install);
-    const std::string folder = cache.file("help");
+    const Install install;
     {
-        HelpViewer first(install.file("Stampwell.qhc"), folder);
+        HelpViewer first(install.collection(), install.cacheFolder);
         QCOMPARE(first.searchIndex()->source(), HelpSearchIndex::Source::Cache);
         QVERIFY(indexed(first));
         QVERIFY(search(first, QStringLiteral("CamelCase")).contains(QStringLiteral("names.html")));
     }
-    const QString made = state(folder);
+    const QString made = state(install.cacheFolder);
     QVERIFY2(made.contains(QLatin1String(".Stampwell/fts f")), qPrintable(made));
 
     // The next start finds it current and writes nothing.
-    HelpViewer second(install.file("Stampwell.qhc"), folder);
+    HelpViewer second(install.collection(), install.cacheFolder);
     QCOMPARE(second.searchIndex()->source(), HelpSearchIndex::Source::Cache);
     QVERIFY(indexed(second));
     QVERIFY(search(second, QStringLiteral("CamelCase")).contains(QStringLiteral("names.html")));
-    QCOMPARE(state(folder), made);
+    QCOMPARE(state(install.cacheFolder), made);
 }
 
 void HelpSearchIndexTest::newCollectionIsCopiedAgain()
 {
-    TempFolder install;
-    TempFolder cache;
-    installWithoutIndex(install);
-    const std::string folder = cache.file("help");
+    const Install install;
     {
-        HelpViewer first(install.file("Stampwell.qhc"), folder);
+        HelpViewer first(install.collection(), install.cacheFolder);
         QVERIFY(indexed(first));
     }
-    const QString before = state(folder);
+    const QString before = state(install.cacheFolder);
 
     // Installed again: the collection is another file now.
-    install.setMtime("Stampwell.qhc", install.mtime("Stampwell.qhc") + 60);
-    HelpViewer again(install.file("Stampwell.qhc"), folder);
+    install.folder.setMtime("Stampwell.qhc", install.folder.mtime("Stampwell.qhc") + 60);
+    HelpViewer again(install.collection(), install.cacheFolder);
     QCOMPARE(again.searchIndex()->source(), HelpSearchIndex::Source::Cache);
     QVERIFY(indexed(again));
     QVERIFY(search(again, QStringLiteral("CamelCase")).contains(QStringLiteral("names.html")));
-    QVERIFY(state(folder) != before);
+    QVERIFY(state(install.cacheFolder) != before);
 }
 
 void HelpSearchIndexTest::withoutACacheFolderNothingIsBuilt()
 {
-    TempFolder install;
-    installWithoutIndex(install);
-    const QString before = state(install.path());
+    const Install install;
+    const QString before = state(install.folder.path());
     {
-        HelpViewer viewer(install.file("Stampwell.qhc"), {});
+        HelpViewer viewer(install.collection(), {});
         QVERIFY(viewer.isReady());
         QCOMPARE(viewer.searchIndex()->source(), HelpSearchIndex::Source::Installed);
         // Nothing to search, and nothing made to search with.
         QCOMPARE(search(viewer, QStringLiteral("CamelCase")), QStringList());
     }
-    QCOMPARE(state(install.path()), before);
+    QCOMPARE(state(install.folder.path()), before);
 }
 
 QTEST_MAIN(HelpSearchIndexTest)

@@ -10,16 +10,24 @@
 
 namespace stampwell::test {
 
-FolderContents::Entries FolderContents::read(const std::string& path)
+std::vector<std::string> FolderContents::names(const std::string& path)
 {
-    Entries entries;
+    std::vector<std::string> names;
     const FolderStream dir(::opendir(path.c_str()));
     if (!dir)
         throw std::runtime_error("cannot list " + path);
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+FolderContents::Entries FolderContents::read(const std::string& path)
+{
+    Entries entries;
+    for (const std::string& name : names(path)) {
         const std::string full = path + "/" + name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace stampwell::test {
 
@@ -13,6 +14,9 @@ public:
     static constexpr const char* Folder = "<folder>";
 
     static Entries read(const std::string& path);
+    // The names of a folder's entries, "." and ".." left out, in the
+    // directory's order.
+    static std::vector<std::string> names(const std::string& path);
     // Creates the entries in the folder.
     static void write(const std::string& path, const Entries& entries);
 };

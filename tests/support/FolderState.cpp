@@ -1,8 +1,7 @@
 #include "support/FolderState.h"
 
-#include "platform/FolderStream.h"
+#include "support/FolderContents.h"
 
-#include <dirent.h>
 #include <map>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -27,15 +26,8 @@ void collect(const std::string& path, const std::string& relative, std::map<std:
     lines[relative] = line(relative, st);
     if (!S_ISDIR(st.st_mode))
         return;
-    const FolderStream dir(::opendir(path.c_str()));
-    if (!dir)
-        throw std::runtime_error("cannot list " + path);
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    for (const std::string& name : FolderContents::names(path))
         collect(path + "/" + name, relative == "." ? name : relative + "/" + name, lines);
-    }
 }
 
 }  // namespace
