@@ -47,13 +47,14 @@ HelpSearchIndex::HelpSearchIndex(QHelpEngineCore* collection, const QString& cac
             source_ = Source::Cache;
         }
     }
-    engine_ = new QHelpSearchEngine(searched, this);
+    auto* engine = new QHelpSearchEngine(searched, this);
+    engine_ = engine;
     if (source_ == Source::Installed) {
         // The search brings its index up to date each time its collection is
         // set up again, and Qt's help sets it up again on its own (the first
         // use of its filters does): never for the installed one, which is
         // only read.
-        disconnect(searched, &QHelpEngineCore::setupFinished, engine_, nullptr);
+        disconnect(searched, &QHelpEngineCore::setupFinished, engine, nullptr);
         return;
     }
     // Setting the copy up once more starts the indexing, which writes only

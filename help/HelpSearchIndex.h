@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QHelpEngineCore;
@@ -37,7 +38,9 @@ private:
     static bool installedIndexIsCurrent(QHelpEngineCore* collection);
     QHelpEngineCore* openCacheCopy(QHelpEngineCore* collection, const QString& folder);
 
-    QHelpSearchEngine* engine_ = nullptr;
+    // Qt's result widget deletes the search engine it shows when it goes
+    // itself: whichever goes first, the other sees it.
+    QPointer<QHelpSearchEngine> engine_;
     Source source_ = Source::Installed;
 };
 

@@ -102,7 +102,11 @@ void HelpViewer::sayUnavailable(const QString& file)
                           .arg(file.toHtmlEscaped(), why));
 }
 
-HelpViewer::~HelpViewer() = default;
+HelpViewer::~HelpViewer()
+{
+    // The search, and any indexing it runs, ends before the collection goes.
+    delete searchIndex_;
+}
 
 void HelpViewer::buildTabs()
 {
