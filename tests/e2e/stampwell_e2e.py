@@ -477,7 +477,7 @@ class InstallCase(unittest.TestCase):
         v = subprocess.run(["appstreamcli", "validate-tree", "--no-net", prefix], capture_output=True, text=True)
         self.assertEqual(v.returncode, 0, v.stdout + v.stderr)
         with open(entry) as f:
-            self.assertIn(f'Exec="{prefix}/bin/stampwell"\n', f.read())
+            self.assertIn(f'Exec="{prefix}/bin/stampwell" %f\n', f.read())
 
         # Started as a menu starts it: by the entry's name, found through
         # XDG_DATA_DIRS.
