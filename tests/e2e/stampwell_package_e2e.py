@@ -193,7 +193,8 @@ class PackageCase(unittest.TestCase):
             self.assertFalse(installed(PACKAGE))
             left = [p for p in paths if os.path.lexists(p) and not self._shared_folder(p)]
             self.assertEqual(left, [])
-            self.assertFalse(os.path.lexists(APPDIR))
+            for folder in (APPDIR, f"/usr/share/doc/{PACKAGE}"):  # the package's own
+                self.assertFalse(os.path.lexists(folder), folder)
         with self.subTest("the user's settings stay"):
             self.assertTrue(os.path.isfile(settings), f"no {settings} after the removal")
 
