@@ -27,6 +27,8 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 import zlib
 
+import gi
+
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -340,19 +342,18 @@ class UserSession(unittest.TestCase):
         windows = set(self.desktop.visible_windows(pid=str(p.process.pid))) - {p.window}
         if not windows:
             return None
-        texts = []
+        boxes = []
         p.root.clear_cache()
         for i in range(p.root.get_child_count()):
             top = p.root.get_child_at_index(i)
-            if top is None or (top.get_role() == Atspi.Role.FRAME and top.get_name() == "-"):
-                continue  # the main window
-            for obj in p.objects(top):
-                try:
-                    if obj.get_role() == Atspi.Role.LABEL and obj.get_name():
-                        texts.append(obj.get_name())
-                except Exception:
-                    continue
-        return " | ".join(texts) or "(a window without text)"
+            try:
+                if top is None or top.get_role() not in (Atspi.Role.ALERT, Atspi.Role.DIALOG):
+                    continue  # the main window, the help
+                boxes.append(" ".join(obj.get_name() for obj in p.objects(top)
+                                      if obj.get_role() == Atspi.Role.LABEL and obj.get_name()) or "(no text)")
+            except gi.repository.GLib.Error:
+                continue
+        return " | ".join(boxes) or None
 
     def close(self, p):
         """Closes the program with "Exit"; a message box on the way fails
@@ -398,6 +399,18 @@ class UserSession(unittest.TestCase):
         until("the file list's new rows", lambda: p.rows("Files") == renamed)
         self.shot("package-after-run.png")
         self.assertIsNone(self.error_box(p))
+        with self.subTest("the help, read from the installed collection"):
+            before = set(self.desktop.visible_windows(pid=str(p.process.pid)))
+            self.desktop.key("F1")
+            shown = until("the help window",
+                          lambda: set(self.desktop.visible_windows(pid=str(p.process.pid))) - before, timeout=20)
+            # Nothing places windows here: moved off the program's window.
+            g = p.geometry()
+            for w in shown:
+                self.desktop.xdotool("windowmove", "--sync", w, g["X"] + g["WIDTH"] + 8, 0)
+            time.sleep(1)
+            self.shot("package-help.png")
+            self.assertIsNone(self.error_box(p))
         with self.subTest("closes without a message box"):
             self.close(p)
         with self.subTest("the settings file in ~/.config"):
