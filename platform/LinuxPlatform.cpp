@@ -76,16 +76,35 @@ bool isPlainName(const std::string& name)
 }
 
 // Enters a Linux folder given as text, name by name, so that its length
-// does not matter.
-bool enterLinuxFolder(const std::string& path)
+// does not matter. With fileMeansFolder, a last name that is no folder (a
+// file) enters the folder that holds it; "file/" still has to be a folder.
+// 0 or the errno that stopped it.
+int enterLinuxFolder(const std::string& path, bool fileMeansFolder = false)
 {
-    FileDescriptor fd(::open(path.rfind('/', 0) == 0 ? "/" : ".", FolderFlags));
-    for (const std::string& name : splitLinux(path)) {
-        if (!fd)
-            return false;
-        fd = FileDescriptor(::openat(fd.get(), name.c_str(), FolderFlags));
+    if (path.empty())
+        return ENOENT;
+    FileDescriptor fd(::open(path[0] == '/' ? "/" : ".", FolderFlags));
+    if (!fd)
+        return errno;
+    const std::vector<std::string> names = splitLinux(path);
+    const bool lastMayBeFile = fileMeansFolder && path.back() != '/';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool mayBeFile = lastMayBeFile && i + 1 == names.size();
+        // O_PATH alone opens nothing for reading: a FIFO or a device is
+        // only looked at.
+        FileDescriptor next(::openat(fd.get(), names[i].c_str(), mayBeFile ? O_PATH | O_CLOEXEC : FolderFlags));
+        if (!next)
+            return errno;
+        if (mayBeFile) {
+            struct stat st {};
+            if (::fstat(next.get(), &st) != 0)
+                return errno;
+            if (!S_ISDIR(st.st_mode))
+                break;
+        }
+        fd = std::move(next);
     }
-    return fd && ::fchdir(fd.get()) == 0;
+    return ::fchdir(fd.get()) == 0 ? 0 : errno;
 }
 
 // The process's current folder at any depth (glibc allocates what it
@@ -180,7 +199,7 @@ LinuxPlatform::LinuxPlatform(Config config)
         // starts: its first read reports why.
         start = lexicallyNormal(config.startFolder);
         std::string entered;
-        if (enterLinuxFolder(config.startFolder) && currentLinuxFolder(entered) == syserr::Success)
+        if (enterLinuxFolder(config.startFolder) == 0 && currentLinuxFolder(entered) == syserr::Success)
             start = entered;
     } else {
         code = currentLinuxFolder(start);
@@ -192,9 +211,51 @@ LinuxPlatform::LinuxPlatform(Config config)
         startError_ = code != syserr::Success ? code : syserr::PathNotFound;
         return;
     }
-    const DriveInfo* drive = table_.driveHolding(start);
-    currentDrive_ = drive->letter;
-    folders_[currentDrive_] = splitLinux(drive->mountPoint == "/" ? start : start.substr(drive->mountPoint.size()));
+    FolderPath folder = folderOfLinuxPath(start);
+    currentDrive_ = folder.drive;
+    folders_[currentDrive_] = std::move(folder.names);
+}
+
+FolderPath LinuxPlatform::folderOfLinuxPath(const std::string& absolute) const
+{
+    const DriveInfo* drive = table_.driveHolding(absolute);
+    if (!drive)
+        return {};
+    return {drive->letter, splitLinux(drive->mountPoint == "/" ? absolute : absolute.substr(drive->mountPoint.size()))};
+}
+
+int LinuxPlatform::folderAt(const std::string& linuxPath, FolderPath& out)
+{
+    // For a message, should the folder not be found: the text alone, from
+    // the current folder.
+    out = FolderPath{};
+    std::string here;
+    if (!linuxPath.empty() && linuxPath[0] == '/')
+        out = folderOfLinuxPath(lexicallyNormal(linuxPath));
+    else if (currentLinuxFolder(here) == syserr::Success)
+        out = folderOfLinuxPath(lexicallyNormal(here + "/" + linuxPath));
+    if (linuxPath.empty() || linuxPath.find('\0') != std::string::npos)
+        return syserr::InvalidName;
+
+    // The file system resolves it as the process enters it; the process
+    // then goes back, and the caller enters the folder found by its names.
+    const FileDescriptor previous(::open(".", FolderFlags));
+    if (!previous)
+        return systemErrorFromErrno(errno);
+    if (const int err = enterLinuxFolder(linuxPath, true))
+        return systemErrorFromErrno(err);
+    std::string entered;
+    const int code = currentLinuxFolder(entered);
+    // As in enter(): going back fails only when the search right on the
+    // folder held open was taken meanwhile.
+    const bool restored = ::fchdir(previous.get()) == 0;
+    static_cast<void>(restored);
+    if (code != syserr::Success)
+        return code;
+    if (entered.empty() || entered[0] != '/')
+        return syserr::PathNotFound;
+    out = folderOfLinuxPath(entered);
+    return syserr::Success;
 }
 
 std::vector<DriveInfo> LinuxPlatform::drives()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MountTable.h"
+#include "platform/OutsideFolders.h"
 #include "platform/Platform.h"
 
 #include <functional>
@@ -33,7 +34,7 @@ namespace stampwell {
 // in a path does on Windows), driveCurrentFolder gives 15 for it; a share
 // path ("\\server\share") gives 53, since Linux has no such paths; an empty
 // path or one with a NUL byte gives 123.
-class LinuxPlatform : public Platform {
+class LinuxPlatform : public Platform, public OutsideFolders {
 public:
     struct Config {
         // The text of the mount table; empty: /proc/self/mountinfo.
@@ -82,6 +83,8 @@ public:
     [[nodiscard]] int readFile(const std::string& path, std::string& out) override;
     [[nodiscard]] int replaceFile(const std::string& path, const std::string& bytes) override;
 
+    [[nodiscard]] int folderAt(const std::string& linuxPath, FolderPath& out) override;
+
     // The Linux folder a path in system form stands for (absolute, relative
     // to a drive's current folder or to the current folder); "" when it
     // names no drive or is a share path. Looks at the text only.
@@ -105,6 +108,9 @@ protected:
     const MountTable& mountTable() const { return table_; }
 
 private:
+    // The folder an absolute Linux path without "." or ".." names: on the
+    // drive of the deepest mount point that holds it.
+    [[nodiscard]] FolderPath folderOfLinuxPath(const std::string& absolute) const;
     // Case behaviour of the volume holding a Linux path; defaults for "".
     [[nodiscard]] VolumeFlags volumeFlagsAt(const std::string& linuxPath) const;
     [[nodiscard]] int resolve(const std::string& path, FolderPath& out) const;

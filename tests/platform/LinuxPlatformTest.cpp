@@ -515,5 +515,74 @@ TEST_F(LinuxPlatformTest, ResolvesAFolderWithoutEnteringIt)
     EXPECT_EQ(processFolder(), d_ + "/a");
 }
 
+TEST_F(LinuxPlatformTest, FindsTheFolderALinuxPathNamesAsTheFileSystemResolvesIt)
+{
+    makeFolders({d_ + "/here/sub", d_ + "/here/a\\b", d_ + "/here/caf\xe9", e_ + "/target"});
+    tmp_.makeFile("d/here/sub/file.txt");
+    std::filesystem::create_directory_symlink(e_ + "/target", d_ + "/here/to-folder");
+    std::filesystem::create_symlink(e_ + "/target/nothing", d_ + "/here/dangling");
+    std::filesystem::create_symlink("sub/file.txt", d_ + "/here/to-file");
+    ASSERT_EQ(::mkfifo((d_ + "/here/sub/fifo").c_str(), 0644), 0);
+    LinuxPlatform p(config(d_ + "/here"));
+
+    struct Case {
+        std::string path;
+        int code;
+        FolderPath folder;  // on failure: the folder the text names
+    };
+    const FolderPath here{'d', {"here"}};
+    const FolderPath sub{'d', {"here", "sub"}};
+    const std::vector<Case> cases = {
+        {"sub", 0, sub},
+        {d_ + "/here/sub", 0, sub},
+        {"a\\b", 0, {'d', {"here", "a\\b"}}},
+        {"caf\xe9", 0, {'d', {"here", "caf\xe9"}}},
+        {"./sub/../sub/", 0, sub},
+        {"..", 0, {'d', {}}},
+        {"/", 0, {'c', {}}},
+        {"sub/file.txt", 0, sub},
+        {"sub/fifo", 0, sub},
+        {"to-file", 0, here},
+        {"to-folder", 0, {'e', {"target"}}},  // followed, as `cd -P` does
+        {"to-folder/", 0, {'e', {"target"}}},
+        {"sub/file.txt/", 3, {'d', {"here", "sub", "file.txt"}}},
+        {"dangling", 2, {'d', {"here", "dangling"}}},
+        {"nope/deeper", 2, {'d', {"here", "nope", "deeper"}}},
+        {"", 123, here},
+        {std::string("sub\0x", 5), 123, {'d', {"here", std::string("sub\0x", 5)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FolderPath found;
+        EXPECT_EQ(p.folderAt(c.path, found), c.code);
+        EXPECT_EQ(found, c.folder);
+        // Nothing moved.
+        EXPECT_EQ(processFolder(), d_ + "/here");
+        EXPECT_EQ(p.currentFolderPath(), here);
+    }
+}
+
+TEST_F(LinuxPlatformTest, FindsAFolderALinuxPathLongerThanAPathTextNames)
+{
+    ASSERT_EQ(::chdir(d_.c_str()), 0);
+    std::vector<std::string> names;
+    std::string relative;
+    for (int i = 0; i < 22; ++i) {
+        names.push_back(std::string(199, static_cast<char>('a' + i)) + "\\");
+        ASSERT_EQ(::mkdir(names.back().c_str(), 0755), 0);
+        ASSERT_EQ(::chdir(names.back().c_str()), 0);
+        relative += (i ? "/" : "") + names.back();
+    }
+    writeText("deep.txt", "x");
+    ASSERT_GT(relative.size(), 4096u);
+    LinuxPlatform p(config(d_));
+    FolderPath found;
+    ASSERT_EQ(p.folderAt(relative, found), 0);
+    EXPECT_EQ(found, (FolderPath{'d', names}));
+    ASSERT_EQ(p.folderAt(d_ + "/" + relative + "/deep.txt", found), 0);
+    EXPECT_EQ(found, (FolderPath{'d', names}));
+    EXPECT_EQ(processFolder(), d_);
+}
+
 }  // namespace
 }  // namespace stampwell
