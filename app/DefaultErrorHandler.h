@@ -11,6 +11,9 @@ namespace stampwell {
 class DefaultErrorHandler {
 public:
     static void show(const std::string& message);
+    // Writes the error as one line on standard error instead, for when no
+    // one may be there to answer a box: the program ends at a signal.
+    static void print(const std::string& message);
 };
 
 }  // namespace stampwell

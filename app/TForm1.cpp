@@ -18,14 +18,16 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
 
+#include "app/DatedFiles.h"
+#include "app/DefaultErrorHandler.h"
 #include "app/KeyPreview.h"
 #include "app/MonthCalendar.h"
 #include "app/PathHistory.h"
 #include "app/RadioGroup.h"
-#include "app/DatedFiles.h"
 #include "app/RunRows.h"
 #include "app/SpinEdit.h"
 #include "dates/DateText.h"
@@ -41,6 +43,7 @@
 #include "navigation/FileListBox.h"
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
+#include "platform/EndRequests.h"
 #include "platform/SystemPath.h"
 #include "platform/ZoneHold.h"
 #include "settings/IniFile.h"
@@ -133,6 +136,7 @@ TForm1::TForm1(Platform& platform, QWidget* parent) : QMainWindow(parent), platf
     buildMenus();
     wireEvents();
     setTabOrder();
+    wireOutside();
     // Client area as designed, below the menu bar; nothing can resize it.
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 
@@ -309,6 +313,22 @@ void TForm1::wireEvents()
     });
 }
 
+void TForm1::wireOutside()
+{
+    // A signal may come while a box is open, the start's too: the box's
+    // own event loop answers it.
+    if (const int fd = EndRequests::descriptor(); fd >= 0) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+            if (EndRequests::take() == 0)
+                return;
+            // Later signals ask the same: they are not taken.
+            notifier->setEnabled(false);
+            UiGuard::run([this] { EndSignalReceived(); });
+        });
+    }
+}
+
 void TForm1::setTabOrder()
 {
     // A radio group is one stop (its checked or first button); its box
@@ -373,8 +393,30 @@ bool TForm1::event(QEvent* e)
 void TForm1::closeEvent(QCloseEvent* e)
 {
     // The close query: save, report a failed save, and close all the same.
-    UiGuard::run([this] { SaveSettings(); });
+    closing_ = true;
+    if (closeOnSignal_) {
+        try {
+            SaveSettings();
+        } catch (const std::exception& error) {
+            DefaultErrorHandler::print(error.what());
+        }
+    } else {
+        UiGuard::run([this] { SaveSettings(); });
+    }
     e->accept();
+}
+
+void TForm1::EndSignalReceived()
+{
+    endRequested_ = true;
+    // A close whose query has run (its error box may be open) has saved:
+    // there is no second save.
+    if (!closing_) {
+        closeOnSignal_ = true;
+        close();
+    }
+    // Every event loop ends, those of open boxes too.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::readRegionalSettings()

@@ -90,6 +90,12 @@ public:
     void FormCreate();
     void FormActivate();
     void Exit1Click();
+    // An end signal (log-off, kill, a closed terminal): the desktop's
+    // question at log-off. The close query runs, its save's error going to
+    // standard error, and the program is told to end.
+    void EndSignalReceived();
+    // An end signal has closed the window: the program is to end.
+    bool endRequested() const { return endRequested_; }
 
     // Settings file.
     void LoadSettings();
@@ -170,6 +176,8 @@ private:
     void buildControls();
     void buildMenus();
     void wireEvents();
+    // End signals.
+    void wireOutside();
     void setTabOrder();
     void selectHistoryEntry(int index);
     // The user's edit of the path box's text: the navigation runs knowing
@@ -188,6 +196,11 @@ private:
     Platform& platform_;
     RegionalSettings regional_;
     bool activated_ = false;
+    // The close query has run: it runs once.
+    bool closing_ = false;
+    // The close answers an end signal: no one may be there to see a box.
+    bool closeOnSignal_ = false;
+    bool endRequested_ = false;
 
     // The settings file's full path and, during a load or a save only, the
     // object bound to it.

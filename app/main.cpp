@@ -8,10 +8,14 @@
 #include "help/HelpFile.h"
 #include "help/HelpViewerService.h"
 #include "navigation/UiGuard.h"
+#include "platform/EndRequests.h"
 #include "platform/LinuxPlatform.h"
 
 int main(int argc, char** argv)
 {
+    // A signal that asks the program to end runs the close query; without
+    // the pipe (no descriptor left) the signals keep their usual effect.
+    static_cast<void>(stampwell::EndRequests::catchSignals());
     stampwell::StampwellApplication app(argc, argv);
     stampwell::UiGuard::setHandler(&stampwell::DefaultErrorHandler::show);
     stampwell::LinuxPlatform platform;
@@ -25,6 +29,14 @@ int main(int argc, char** argv)
         [](const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).isFile(); }));
 
     stampwell::TForm1 window(platform);
-    window.show();
-    return app.exec();
+    int status = 0;
+    if (!window.endRequested()) {
+        window.show();
+        status = app.exec();
+    }
+    // Asked to end by a signal: the settings are saved, and the program
+    // ends by that signal, so that whoever sent it sees it end that way.
+    if (const int signal = stampwell::EndRequests::taken())
+        stampwell::EndRequests::endBy(signal);
+    return status;
 }

@@ -89,6 +89,8 @@ std::string TestPlatform::executablePath()
 
 int TestPlatform::writeFileBytes(int fd, const std::string& bytes)
 {
+    if (onWrite)
+        onWrite();
     if (!fullAfterWrites || (*fullAfterWrites)-- > 0)
         return LinuxPlatform::writeFileBytes(fd, bytes);
     (void)::write(fd, bytes.data(), bytes.size() / 2);

@@ -34,6 +34,8 @@ public:
     // When set, this many whole-file writes go through; the next ones get
     // half their bytes out and then find the disk full.
     std::optional<int> fullAfterWrites;
+    // Called as each whole-file write starts.
+    std::function<void()> onWrite;
 
     [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
     [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
