@@ -9,4 +9,9 @@ std::string MessageText::forErrorBox(const std::string& message)
     return message;
 }
 
+std::string MessageText::cannotOpenFolder(const std::string& folder, const std::string& reason)
+{
+    return "Unable to open the folder " + folder + ": " + reason;
+}
+
 }  // namespace stampwell

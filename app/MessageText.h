@@ -9,6 +9,11 @@ public:
     // The text an error box shows: one "." appended when the last
     // character's code is above that of "." (46).
     static std::string forErrorBox(const std::string& message);
+
+    // A folder named from outside the window (its command line, a drop)
+    // that cannot be opened: the folder as the program shows folders, and
+    // why.
+    static std::string cannotOpenFolder(const std::string& folder, const std::string& reason);
 };
 
 }  // namespace stampwell

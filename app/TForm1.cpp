@@ -24,7 +24,9 @@
 
 #include "app/DatedFiles.h"
 #include "app/DefaultErrorHandler.h"
+#include "app/FolderDrops.h"
 #include "app/KeyPreview.h"
+#include "app/MessageText.h"
 #include "app/MonthCalendar.h"
 #include "app/PathHistory.h"
 #include "app/RadioGroup.h"
@@ -44,6 +46,8 @@
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/EndRequests.h"
+#include "platform/ErrorCodes.h"
+#include "platform/OutsideFolders.h"
 #include "platform/SystemPath.h"
 #include "platform/ZoneHold.h"
 #include "settings/IniFile.h"
@@ -123,7 +127,10 @@ auto carried(Fn fn)
 
 }  // namespace
 
-TForm1::TForm1(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
+TForm1::TForm1(Platform& platform, QWidget* parent) : TForm1(platform, Outside{}, parent) {}
+
+TForm1::TForm1(Platform& platform, Outside outside, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), outside_(std::move(outside))
 {
     setWindowTitle(QStringLiteral("-"));
     setWindowIconText(QStringLiteral("Stampwell"));
@@ -327,6 +334,8 @@ void TForm1::wireOutside()
             UiGuard::run([this] { EndSignalReceived(); });
         });
     }
+    if (outside_.folders)
+        new FolderDrops(this, [this](const std::string& path) { UiGuard::run([&] { OpenOutsideFolder(path); }); });
 }
 
 void TForm1::setTabOrder()
@@ -353,6 +362,17 @@ void TForm1::FormCreate()
 {
     MonthCalendar1->setDateValue(static_cast<TDate>(MonthCalendar::daysOfDate(QDate::currentDate())));
     LoadSettings();
+    // The folder named on the command line is where the window opens, in
+    // place of the history's first entry. One that cannot be opened is
+    // reported, and the start goes on as without it.
+    if (outside_.startFolder && outside_.folders) {
+        try {
+            OpenOutsideFolder(*outside_.startFolder);
+            return;
+        } catch (const std::exception& e) {
+            UiGuard::report(e.what());
+        }
+    }
     BitBtn_OKClick();
 }
 
@@ -417,6 +437,25 @@ void TForm1::EndSignalReceived()
     }
     // Every event loop ends, those of open boxes too.
     QCoreApplication::exit(0);
+}
+
+void TForm1::OpenOutsideFolder(const std::string& linuxPath)
+{
+    FolderPath folder;
+    const int code = outside_.folders->folderAt(linuxPath, folder);
+    // Named as the program shows folders; by the bytes given when not even
+    // its drive can be told.
+    const std::string shown = folder.drive ? SystemPath::join(folder.drive, folder.names) : linuxPath;
+    try {
+        if (code != syserr::Success)
+            throw InOutError(code);
+        DirectoryListBox1->setFolderPath(folder);
+    } catch (const InOutError& e) {
+        throw std::runtime_error(MessageText::cannotOpenFolder(shown, e.what()));
+    }
+    DriveComboBox1->setDrive(folder.drive);
+    // Also when the lists showed that folder already.
+    DirectoryListBox1Change();
 }
 
 void TForm1::readRegionalSettings()

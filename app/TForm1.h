@@ -25,6 +25,7 @@ namespace stampwell {
 
 class DatedFiles;
 class DirectoryListBox;
+class OutsideFolders;
 class DriveComboBox;
 class FileListBox;
 class IniFile;
@@ -37,7 +38,16 @@ class SpinEdit;
 // is done by the dates, names and navigation code.
 class TForm1 : public QMainWindow {
 public:
+    // Folders named from outside the window, by their Linux paths.
+    struct Outside {
+        // Finds them; without it, nothing dropped on the window is taken.
+        OutsideFolders* folders = nullptr;
+        // The folder named on the command line (or a file in it), as given.
+        std::optional<std::string> startFolder;
+    };
+
     explicit TForm1(Platform& platform, QWidget* parent = nullptr);
+    TForm1(Platform& platform, Outside outside, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Controls, by their designer names.
@@ -96,6 +106,12 @@ public:
     void EndSignalReceived();
     // An end signal has closed the window: the program is to end.
     bool endRequested() const { return endRequested_; }
+
+    // Moves the drive picker, the folder list, the file list and the path
+    // box to a folder named from outside, by its Linux path; the path
+    // history stays as it is. Raises an error that names the folder and
+    // says why when it cannot be opened; then nothing changes.
+    void OpenOutsideFolder(const std::string& linuxPath);
 
     // Settings file.
     void LoadSettings();
@@ -176,7 +192,7 @@ private:
     void buildControls();
     void buildMenus();
     void wireEvents();
-    // End signals.
+    // End signals and folders dropped on the window.
     void wireOutside();
     void setTabOrder();
     void selectHistoryEntry(int index);
@@ -194,6 +210,7 @@ private:
     void forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat);
 
     Platform& platform_;
+    Outside outside_;
     RegionalSettings regional_;
     bool activated_ = false;
     // The close query has run: it runs once.

@@ -28,7 +28,13 @@ int main(int argc, char** argv)
         stampwell::HelpFile::folderOf(program),
         [](const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).isFile(); }));
 
-    stampwell::TForm1 window(platform);
+    // The toolkit has taken its own options: a folder (or a file in it) may
+    // follow, its bytes as given.
+    stampwell::TForm1::Outside outside{.folders = &platform, .startFolder = std::nullopt};
+    if (argc > 1)
+        outside.startFolder = std::string(argv[1]);
+
+    stampwell::TForm1 window(platform, std::move(outside));
     int status = 0;
     if (!window.endRequested()) {
         window.show();

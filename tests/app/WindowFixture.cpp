@@ -32,6 +32,12 @@ void WindowFixture::open()
     form->FormActivate();
 }
 
+void WindowFixture::open(TForm1::Outside outside)
+{
+    form = std::make_unique<TForm1>(platform, std::move(outside));
+    form->FormActivate();
+}
+
 int WindowFixture::row(const std::string& name) const
 {
     for (int i = 0; i < form->FileListBox1->count(); ++i)

@@ -30,6 +30,8 @@ struct WindowFixture {
 
     // Makes the window and reads the file list, as the first activation does.
     void open();
+    // The same, with folders named from outside the window.
+    void open(TForm1::Outside outside);
     // Row index of a bare name in the file list, -1 when it is not listed.
     int row(const std::string& name) const;
     std::vector<std::string> rows() const;

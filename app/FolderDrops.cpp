@@ -1,0 +1,86 @@
+#include "app/FolderDrops.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace stampwell {
+
+namespace {
+
+// Nothing is copied or moved, only looked at; a drop taken as a move would
+// let the source remove what it gave.
+bool takeAsCopyOrLink(QDropEvent* event)
+{
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction})
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+FolderDrops::FolderDrops(QWidget* window, std::function<void(const std::string&)> dropped)
+    : QObject(window), dropped_(std::move(dropped))
+{
+    // A drop goes to the control under the pointer, or to the first one
+    // above it that takes drops: the window, unless that control takes text.
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+}
+
+std::optional<std::string> FolderDrops::localPath(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty())
+        return std::nullopt;
+    const QUrl& url = urls.first();
+    // A file of another machine is no folder here.
+    if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return std::nullopt;
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+bool FolderDrops::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!localPath(drag->mimeData()))
+            break;
+        if (!takeAsCopyOrLink(drag))
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<std::string> path = localPath(drop->mimeData());
+        if (!path)
+            break;
+        if (takeAsCopyOrLink(drop)) {
+            // The source waits for the drop's answer: the folder is entered
+            // (and an error shown) once it has it.
+            QMetaObject::invokeMethod(
+                this, [this, p = *path] { dropped_(p); }, Qt::QueuedConnection);
+        }
+        return true;
+    }
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace stampwell
