@@ -8,8 +8,9 @@
 
 namespace stampwell {
 
-StampwellApplication::StampwellApplication(int& argc, char** argv) : QApplication(argc, argv)
+StampwellApplication::StampwellApplication(int& argc, char** argv) : ToolkitStart(argc, argv), QApplication(argc, argv)
 {
+    ToolkitStart::release();
     // The class part of the window's WM_CLASS, which task bars group by and
     // match with the desktop entry's StartupWMClass.
     setApplicationName(QStringLiteral("Stampwell"));

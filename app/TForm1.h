@@ -43,7 +43,7 @@ public:
         // Finds them; without it, nothing dropped on the window is taken.
         OutsideFolders* folders = nullptr;
         // The folder named on the command line (or a file in it), as given.
-        std::optional<std::string> startFolder;
+        std::optional<std::string> startFolder{};
     };
 
     explicit TForm1(Platform& platform, QWidget* parent = nullptr);
