@@ -139,7 +139,7 @@ class Program:
     """One run of the program from its own folder (`appdir`), as a user starts
     it: from `cwd`, in a real X server, with the accessibility bridge on."""
 
-    def __init__(self, desktop, exe, appdir, cwd, extra_files=(), environment=None):
+    def __init__(self, desktop, exe, appdir, cwd, extra_files=(), environment=None, args=()):
         self.desktop = desktop
         self.appdir = appdir
         os.makedirs(appdir, exist_ok=True)
@@ -149,7 +149,9 @@ class Program:
             for f in extra_files:
                 shutil.copy2(f, appdir)
         env = dict(app_environment(desktop.display), **(environment or {}))
-        self.process = subprocess.Popen([self.exe], cwd=cwd, env=env,
+        # Arguments are bytes, as a shell passes them: a name need not be
+        # UTF-8.
+        self.process = subprocess.Popen([self.exe, *args], cwd=cwd, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.window = until("the program's window",
                             lambda: self._only(desktop.visible_windows(pid=str(self.process.pid))))

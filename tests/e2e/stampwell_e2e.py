@@ -13,6 +13,7 @@ import datetime
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -124,11 +125,11 @@ class WindowCase(unittest.TestCase):
         os.makedirs(self.files)
         self.programs = []
 
-    def start(self, cwd=None, with_help=True):
+    def start(self, cwd=None, with_help=True, args=()):
         # The user's cache, where the help may build its search index, is
         # the case's own.
         p = Program(desktop, EXE, self.appdir, cwd or self.files, help_files(BUILD_DIR) if with_help else (),
-                    environment={"XDG_CACHE_HOME": self.cache})
+                    environment={"XDG_CACHE_HOME": self.cache}, args=args)
         self.programs.append(p)
         self.addCleanup(p.kill)
         return p
@@ -259,6 +260,47 @@ class WindowCase(unittest.TestCase):
         self.assertEqual((g["X"], g["Y"]), (137, 61))
         until("the file list of the folder of the last run", lambda: q.rows("Files") == ["kept.txt"])
         self.assertEqual(q.rows("Folders")[-1], "files")
+
+    def test_end_signal_saves_the_settings_and_ends_by_the_signal(self):
+        if not settings_supported():
+            self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
+        make_files(self.files, ["kept.txt"])
+        p = self.start()
+        p.activate()
+        desktop.xdotool("windowmove", "--sync", p.window, 137, 61)
+        until("the window at its new place", lambda: (p.geometry()["X"], p.geometry()["Y"]) == (137, 61))
+        # A run that dates the file, to see when it is over; it records the
+        # folder in the path history.
+        p.click(p.get("All Files", Atspi.Role.RADIO_BUTTON, p.get(" File Date ", Atspi.Role.PANEL)))
+        p.click(p.get("Go !", Atspi.Role.PUSH_BUTTON))
+        until("the run's end", lambda: mtimes(self.files)["kept.txt"] == today_midnight())
+        # As log-off, `kill` or `systemctl stop` ask a program to end.
+        p.process.send_signal(signal.SIGTERM)
+        # Ended by the signal after the save, as whoever sent it expects.
+        self.assertEqual(p.wait(), -signal.SIGTERM)
+        with open(os.path.join(self.appdir, "Stampwell.INI"), "rb") as f:
+            lines = f.read().replace(b"\r\n", b"\n").split(b"\n")
+        self.assertIn(b"Top=61", lines)
+        self.assertIn(b"Left=137", lines)
+        self.assertIn(b"Path0=C:" + self.files.encode().replace(b"/", b"\\"), lines)
+        self.assertNotIn("Unable", p.stderr)
+
+    # ---- folders named on the command line -------------------------------------
+
+    def test_folder_named_on_the_command_line(self):
+        # A name holding "\" and a byte that is no UTF-8, more than one
+        # level down from where the program starts.
+        name = b"a\\b \xe9t\xe9"
+        hostile = os.path.join(self.files.encode(), b"sub", name)
+        os.makedirs(hostile)
+        make_files(self.files, ["outside.txt"])
+        with open(os.path.join(hostile, b"inside.txt"), "w") as f:
+            f.write("inside")
+        p = self.start(args=[os.path.join(b"sub", name)])
+        until("the file list of the folder named", lambda: p.rows("Files") == ["inside.txt"])
+        self.assertEqual(p.rows("Folders")[-2:], ["sub", name.decode(errors="replace")])
+        shot("command-line-folder.png")
+        self.assertEqual(p.exit(), 0)
 
     # ---- help ------------------------------------------------------------------
 
