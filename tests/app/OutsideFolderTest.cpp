@@ -85,6 +85,24 @@ void prepare(WindowFixture& f)
     std::ofstream(f.settingsFile()) << "[UsedPaths]\nPath0=D:\\hist\n";
 }
 
+Names namesOf(const QStringList& rows)
+{
+    Names out;
+    for (const QString& r : rows)
+        out.push_back(r.toStdString());
+    return out;
+}
+
+// The window over the prepared folders, shown, in the history's folder.
+void openShown(WindowFixture& f)
+{
+    prepare(f);
+    f.open({.folders = &f.platform, .startFolder = std::nullopt});
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QTest::qWait(20);
+}
+
 // Where the window shows its folder: the folder list's folder by its names,
 // the file list's rows, the drive picker and the path box, all together.
 void expectShown(WindowFixture& f, const FolderPath& folder, const Names& rows)
@@ -137,7 +155,6 @@ class OutsideFolderTest : public QObject {
 private slots:
     void commandLineFolder_data();
     void commandLineFolder();
-    void commandLineFolderBeforeTheHistorysFolder();
     void droppedFolder_data();
     void droppedFolder();
     void dropOfSomethingElse();
@@ -189,24 +206,10 @@ void OutsideFolderTest::commandLineFolder()
     for (const QByteArray& n : folder.split('/'))
         if (!n.isEmpty())
             names.push_back(n.toStdString());
-    Names expectedRows;
-    for (const QString& r : rows)
-        expectedRows.push_back(r.toStdString());
-    expectShown(f, FolderPath{drive, names}, expectedRows);
+    expectShown(f, FolderPath{drive, names}, namesOf(rows));
     QCOMPARE(f.errors, error.isEmpty() ? Names{} : Names{error.toStdString()});
     // The history changes only with a run.
     QCOMPARE(f.form->pathHistory(), Names{"D:\\hist"});
-}
-
-// Without a folder on the command line, or with one that cannot be opened,
-// the window opens in the history's first folder; with one, not there.
-void OutsideFolderTest::commandLineFolderBeforeTheHistorysFolder()
-{
-    WindowFixture f;
-    prepare(f);
-    f.open({.folders = &f.platform, .startFolder = std::nullopt});
-    expectShown(f, FolderPath{'d', {"hist"}}, {"history.txt"});
-    QVERIFY(f.errors.empty());
 }
 
 void OutsideFolderTest::droppedFolder_data()
@@ -241,12 +244,9 @@ void OutsideFolderTest::droppedFolder()
     QFETCH(bool, asAFileManagerSendsIt);
     QFETCH(QString, error);
     WindowFixture f;
-    prepare(f);
-    f.open({.folders = &f.platform, .startFolder = std::nullopt});
+    openShown(f);
     TForm1& w = *f.form;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(20);
+    // Without a folder on the command line: the history's first.
     expectShown(f, FolderPath{'d', {"hist"}}, {"history.txt"});
 
     const std::string linuxPath = f.folder.file(path.toStdString());
@@ -257,10 +257,7 @@ void OutsideFolderTest::droppedFolder()
         data.setUrls({fileUrl(linuxPath)});
     QVERIFY(dropOn(onThePathBox ? static_cast<QWidget*>(w.ComboBox1->lineEdit()) : &w, data));
 
-    Names expectedRows;
-    for (const QString& r : rows)
-        expectedRows.push_back(r.toStdString());
-    expectShown(f, FolderPath{'d', {folder.toStdString()}}, expectedRows);
+    expectShown(f, FolderPath{'d', {folder.toStdString()}}, namesOf(rows));
     QCOMPARE(f.errors, error.isEmpty() ? Names{} : Names{error.toStdString()});
     QCOMPARE(w.pathHistory(), Names{"D:\\hist"});
 }
@@ -269,11 +266,8 @@ void OutsideFolderTest::droppedFolder()
 void OutsideFolderTest::dropOfSomethingElse()
 {
     WindowFixture f;
-    prepare(f);
-    f.open({.folders = &f.platform, .startFolder = std::nullopt});
+    openShown(f);
     TForm1& w = *f.form;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     QMimeData remote;
     remote.setUrls({QUrl(QStringLiteral("file://elsewhere") + QString::fromStdString(f.folder.file("sub")))});

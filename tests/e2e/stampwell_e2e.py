@@ -241,7 +241,8 @@ class WindowCase(unittest.TestCase):
         self.assertIn(b"[MainForm]", lines)
         self.assertIn(b"[UsedPaths]", lines)
 
-    def test_second_start_opens_in_the_same_folder_at_the_same_place(self):
+    def start_moved(self):
+        """The program over kept.txt, its window moved to 137, 61."""
         if not settings_supported():
             self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
         make_files(self.files, ["kept.txt"])
@@ -249,6 +250,10 @@ class WindowCase(unittest.TestCase):
         p.activate()
         desktop.xdotool("windowmove", "--sync", p.window, 137, 61)
         until("the window at its new place", lambda: (p.geometry()["X"], p.geometry()["Y"]) == (137, 61))
+        return p
+
+    def test_second_start_opens_in_the_same_folder_at_the_same_place(self):
+        p = self.start_moved()
         # A run records the folder in the path history.
         p.click(p.get("Go !", Atspi.Role.PUSH_BUTTON))
         self.assertEqual(p.exit(), 0)
@@ -262,13 +267,7 @@ class WindowCase(unittest.TestCase):
         self.assertEqual(q.rows("Folders")[-1], "files")
 
     def test_end_signal_saves_the_settings_and_ends_by_the_signal(self):
-        if not settings_supported():
-            self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
-        make_files(self.files, ["kept.txt"])
-        p = self.start()
-        p.activate()
-        desktop.xdotool("windowmove", "--sync", p.window, 137, 61)
-        until("the window at its new place", lambda: (p.geometry()["X"], p.geometry()["Y"]) == (137, 61))
+        p = self.start_moved()
         # A run that dates the file, to see when it is over; it records the
         # folder in the path history.
         p.click(p.get("All Files", Atspi.Role.RADIO_BUTTON, p.get(" File Date ", Atspi.Role.PANEL)))
