@@ -29,9 +29,9 @@ int main(int argc, char** argv)
         [](const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).isFile(); }));
 
     // The toolkit has taken its own options: a folder (or a file in it) may
-    // follow, its bytes as given.
+    // follow, its bytes as given. An empty one names none, as for `cd`.
     stampwell::TForm1::Outside outside{.folders = &platform, .startFolder = std::nullopt};
-    if (argc > 1)
+    if (argc > 1 && argv[1][0] != '\0')
         outside.startFolder = std::string(argv[1]);
 
     stampwell::TForm1 window(platform, std::move(outside));
