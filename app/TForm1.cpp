@@ -441,6 +441,8 @@ void TForm1::EndSignalReceived()
 
 void TForm1::OpenOutsideFolder(const std::string& linuxPath)
 {
+    if (!outside_.folders)
+        return;
     FolderPath folder;
     const int code = outside_.folders->folderAt(linuxPath, folder);
     // Named as the program shows folders; by the bytes given when not even

@@ -25,11 +25,11 @@ namespace stampwell {
 
 class DatedFiles;
 class DirectoryListBox;
-class OutsideFolders;
 class DriveComboBox;
 class FileListBox;
 class IniFile;
 class MonthCalendar;
+class OutsideFolders;
 class RadioGroup;
 class SpinEdit;
 
@@ -110,7 +110,8 @@ public:
     // Moves the drive picker, the folder list, the file list and the path
     // box to a folder named from outside, by its Linux path; the path
     // history stays as it is. Raises an error that names the folder and
-    // says why when it cannot be opened; then nothing changes.
+    // says why when it cannot be opened; then nothing changes. Does nothing
+    // without Outside::folders.
     void OpenOutsideFolder(const std::string& linuxPath);
 
     // Settings file.
@@ -213,7 +214,8 @@ private:
     Outside outside_;
     RegionalSettings regional_;
     bool activated_ = false;
-    // The close query has run: it runs once.
+    // The close query has run, or runs: an end signal then saves nothing
+    // more.
     bool closing_ = false;
     // The close answers an end signal: no one may be there to see a box.
     bool closeOnSignal_ = false;

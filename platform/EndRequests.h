@@ -6,8 +6,9 @@ namespace stampwell {
 // `kill`, `systemctl stop`), SIGHUP (a closed terminal, log-off) and SIGINT
 // (Ctrl+C). Once caught, each one that comes writes its number to a pipe and
 // does nothing else, so the program can answer it from its event loop, like
-// any other request to close. SIGQUIT keeps its usual effect: it is the way
-// to end at once.
+// any other request to close; a signal that comes while a rename holds them
+// (EndSignals) is so answered after the rename too. SIGQUIT keeps its usual
+// effect: it is the way to end at once.
 class EndRequests {
 public:
     // Catches the three signals from now on, in every thread, except those
