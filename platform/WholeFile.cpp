@@ -2,10 +2,12 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderStream.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinkHops = 40;
+constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporarySuffixLength = 8;
 
 int lastError()
 {
@@ -36,8 +40,10 @@ std::vector<std::string> namesOf(const std::string& linuxPath)
     return out;
 }
 
-// Opens the folder that holds the path's last name, walking from the root.
-int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std::string& name)
+// Opens the folder that holds the path's last name, walking from the root,
+// and makes the folders that are missing where asked to.
+int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std::string& name,
+                      WholeFile::MissingFolders missing = WholeFile::MissingFolders::Refuse)
 {
     if (linuxPath.empty() || linuxPath[0] != '/' || linuxPath.find('\0') != std::string::npos)
         return syserr::InvalidName;
@@ -48,7 +54,13 @@ int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std:
     if (!folder)
         return lastError();
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        const int next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        int next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && missing == WholeFile::MissingFolders::Make) {
+            // Another save may make it at the same time.
+            if (::mkdirat(folder.get(), names[i].c_str(), 0700) != 0 && errno != EEXIST)
+                return lastError();
+            next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
         if (next < 0)
             return errno == ENOENT || errno == ENOTDIR ? syserr::PathNotFound : lastError();
         folder.reset(next);
@@ -63,20 +75,133 @@ std::string folderPart(const std::string& linuxPath)
     return slash == 0 ? std::string("/") : linuxPath.substr(0, slash);
 }
 
-// A fresh hidden name beside the file, created and opened for writing.
-int createTemporary(int folder, const std::string& name, std::string& tempName, FileDescriptor& fd)
+// Follows a link found at `name` in `folder` to the path it gives.
+int linkTarget(int folder, const std::string& name, const std::string& linuxPath, std::string& next)
 {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+        if (n < 0)
+            return lastError();
+        if (static_cast<std::size_t>(n) < target.size()) {
+            target.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    if (target.empty())
+        return syserr::PathNotFound;
+    next = target[0] == '/' ? target : folderPart(linuxPath) + "/" + target;
+    return syserr::Success;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string temporaryName(const std::string& name)
+{
+    // Seeded afresh each time: processes forked from one another draw
+    // names of their own.
+    std::mt19937 random{std::random_device{}()};
+    std::string out = "." + name + ".";
+    for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
+        out += TemporaryLetters[random() % (sizeof TemporaryLetters - 1)];
+    return out;
+}
+
+// Removes the hidden files that replacements of `name` killed on the way
+// left behind. A live replacement holds its file locked from before it has
+// a name, so a file whose lock can be taken is one nobody works on; it goes
+// while this side holds the lock, and only if the name still is that file.
+void removeLeftTemporaries(int folder, const std::string& name)
+{
+    FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing)
+        return;
+    FolderStream stream = FolderStream::fromDescriptor(listing);
+    if (!stream)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* e = ::readdir(stream.get()))
+        if (WholeFile::isTemporaryName(e->d_name, name))
+            left.emplace_back(e->d_name);
+    for (const std::string& candidate : left) {
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        FileDescriptor fd(::openat(folder, candidate.c_str(), O_RDONLY | flags));
+        if (!fd && errno == EACCES)
+            fd.reset(::openat(folder, candidate.c_str(), O_WRONLY | flags));
+        struct stat held {};
+        struct stat named {};
+        if (!fd || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode))
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;  // a replacement is writing it
+        if (::fstatat(folder, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            (void)::unlinkat(folder, candidate.c_str(), 0);
+    }
+}
+
+// The new file of one replacement: open and locked, with its hidden name
+// once it has one.
+struct Temporary {
+    FileDescriptor fd;
+    std::string name;  // empty while it has none
+};
+
+// A file of no name in the folder, where the file system makes them.
+int createUnnamed(int folder, mode_t mode, Temporary& temp, bool& unsupported)
+{
+    unsupported = false;
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (!fd) {
+        unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+        return lastError();
+    }
+    if (::flock(fd.get(), LOCK_EX) != 0)
+        return lastError();
+    temp.fd = std::move(fd);
+    return syserr::Success;
+}
+
+// A file of a fresh hidden name. Between its making and its lock, another
+// replacement may take it for one left behind and remove it: then it is
+// given up for another name.
+int createNamed(int folder, const std::string& name, mode_t mode, Temporary& temp)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 8; ++i)
-            suffix += Letters[random() % (sizeof Letters - 1)];
-        tempName = "." + name + "." + suffix;
-        const int f = ::openat(folder, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (f >= 0) {
-            fd.reset(f);
+        const std::string tempName = temporaryName(name);
+        FileDescriptor fd(::openat(folder, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
+        if (!fd) {
+            if (errno == EEXIST)
+                continue;
+            return lastError();
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.get(), &held) != 0
+            || ::fstatat(folder, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(held, named))
+            continue;  // the other side removes it
+        temp.fd = std::move(fd);
+        temp.name = tempName;
+        return syserr::Success;
+    }
+    return syserr::AccessDenied;
+}
+
+// Gives a file of no name a fresh hidden name beside the old file.
+int nameUnnamed(int folder, const std::string& name, Temporary& temp)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(temp.fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tempName = temporaryName(name);
+        // Through /proc, as any user may; without it, as root may.
+        int rc = ::linkat(AT_FDCWD, self.c_str(), folder, tempName.c_str(), AT_SYMLINK_FOLLOW);
+        if (rc != 0 && errno != EEXIST)
+            rc = ::linkat(temp.fd.get(), "", folder, tempName.c_str(), AT_EMPTY_PATH);
+        if (rc == 0) {
+            temp.name = tempName;
             return syserr::Success;
         }
         if (errno != EEXIST)
@@ -85,11 +210,12 @@ int createTemporary(int folder, const std::string& name, std::string& tempName, 
     return syserr::AccessDenied;
 }
 
-int replaceIn(const std::string& linuxPath, const std::string& bytes, const WholeFile::Writer& write, int hops)
+int replaceIn(const std::string& linuxPath, const std::string& bytes, const WholeFile::Writer& write,
+              WholeFile::MissingFolders missing, int hops)
 {
     FileDescriptor folder;
     std::string name;
-    if (const int rc = openHoldingFolder(linuxPath, folder, name))
+    if (const int rc = openHoldingFolder(linuxPath, folder, name, missing))
         return rc;
 
     struct stat old {};
@@ -104,49 +230,49 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
         // what it points to instead.
         if (hops >= MaxLinkHops)
             return syserr::PathNotFound;
-        std::string target(256, '\0');
-        for (;;) {
-            const ssize_t n = ::readlinkat(folder.get(), name.c_str(), target.data(), target.size());
-            if (n < 0)
-                return lastError();
-            if (static_cast<std::size_t>(n) < target.size()) {
-                target.resize(static_cast<std::size_t>(n));
-                break;
-            }
-            target.resize(target.size() * 2);
-        }
-        if (target.empty())
-            return syserr::PathNotFound;
-        const std::string next = target[0] == '/' ? target : folderPart(linuxPath) + "/" + target;
-        return replaceIn(next, bytes, write, hops + 1);
+        std::string next;
+        if (const int rc = linkTarget(folder.get(), name, linuxPath, next))
+            return rc;
+        return replaceIn(next, bytes, write, missing, hops + 1);
     }
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & AnyWriteBit) == 0))
         return syserr::AccessDenied;
 
-    std::string tempName;
-    FileDescriptor temp;
-    if (const int rc = createTemporary(folder.get(), name, tempName, temp))
+    removeLeftTemporaries(folder.get(), name);
+
+    // Made as a new file is (0666 less the umask); an old file's bits follow.
+    const mode_t mode = 0666;
+    Temporary temp;
+    bool unsupported = false;
+    int rc = createUnnamed(folder.get(), mode, temp, unsupported);
+    if (rc != syserr::Success && unsupported)
+        rc = createNamed(folder.get(), name, mode, temp);
+    if (rc != syserr::Success)
         return rc;
-    auto fail = [&](int rc) {
-        temp.reset();
-        (void)::unlinkat(folder.get(), tempName.c_str(), 0);
-        return rc;
+    auto fail = [&](int code) {
+        if (!temp.name.empty())
+            (void)::unlinkat(folder.get(), temp.name.c_str(), 0);
+        return code;
     };
     if (exists) {
         // Owner where allowed (root, or the same owner), then the mode bits,
         // which a change of owner may have cleared.
-        (void)::fchown(temp.get(), old.st_uid, old.st_gid);
-        if (::fchmod(temp.get(), old.st_mode & 07777) != 0)
+        // A file system without modes (FAT through FUSE) has none to keep.
+        (void)::fchown(temp.fd.get(), old.st_uid, old.st_gid);
+        if (::fchmod(temp.fd.get(), old.st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
             return fail(lastError());
     }
-    if (const int rc = write(temp.get(), bytes))
-        return fail(rc);
-    if (::fsync(temp.get()) != 0)
+    if (const int written = write(temp.fd.get(), bytes))
+        return fail(written);
+    if (::fsync(temp.fd.get()) != 0)
         return fail(lastError());
-    if (temp.close() != 0)
+    if (temp.name.empty())
+        if (const int named = nameUnnamed(folder.get(), name, temp))
+            return fail(named);
+    if (::renameat(folder.get(), temp.name.c_str(), folder.get(), name.c_str()) != 0)
         return fail(lastError());
-    if (::renameat(folder.get(), tempName.c_str(), folder.get(), name.c_str()) != 0)
-        return fail(lastError());
+    // Flushed before: a late error at the close changes nothing on disk.
+    (void)temp.fd.close();
     return syserr::Success;
 }
 
@@ -166,10 +292,14 @@ int WholeFile::read(const std::string& linuxPath, std::string& out)
         return lastError();
     if (!S_ISREG(st.st_mode))
         return syserr::AccessDenied;
+    // Read straight into the text, in one piece where the size holds.
     std::string text;
-    char buf[65536];
+    std::size_t used = 0;
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (used == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd.get(), text.data() + used, text.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -177,15 +307,29 @@ int WholeFile::read(const std::string& linuxPath, std::string& out)
         }
         if (n == 0)
             break;
-        text.append(buf, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    text.resize(used);
     out = std::move(text);
     return syserr::Success;
 }
 
-int WholeFile::replace(const std::string& linuxPath, const std::string& bytes, const Writer& write)
+int WholeFile::replace(const std::string& linuxPath, const std::string& bytes, const Writer& write,
+                       MissingFolders folders)
 {
-    return replaceIn(linuxPath, bytes, write, 0);
+    return replaceIn(linuxPath, bytes, write, folders, 0);
+}
+
+int WholeFile::replaceable(const std::string& linuxPath)
+{
+    FileDescriptor folder;
+    std::string name;
+    if (const int rc = openHoldingFolder(linuxPath, folder, name))
+        return rc;
+    struct stat st {};
+    if (::fstatat(folder.get(), name.c_str(), &st, 0) != 0)
+        return errno == ENOENT ? syserr::FileNotFound : lastError();
+    return S_ISREG(st.st_mode) && (st.st_mode & AnyWriteBit) != 0 ? syserr::Success : syserr::AccessDenied;
 }
 
 int WholeFile::writeAll(int fd, const std::string& bytes)
@@ -201,6 +345,17 @@ int WholeFile::writeAll(int fd, const std::string& bytes)
         done += static_cast<std::size_t>(n);
     }
     return syserr::Success;
+}
+
+bool WholeFile::isTemporaryName(std::string_view candidate, std::string_view name)
+{
+    if (candidate.size() != name.size() + 2 + TemporarySuffixLength || candidate[0] != '.'
+        || candidate.substr(1, name.size()) != name || candidate[1 + name.size()] != '.')
+        return false;
+    for (const char c : candidate.substr(name.size() + 2))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
 }
 
 }  // namespace stampwell

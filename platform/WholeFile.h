@@ -2,30 +2,51 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace stampwell {
 
 // Whole files by absolute Linux path, for the settings file. Folders on the
-// way are opened one name at a time, so a path of any length works. Results
-// are Windows system error codes.
+// way are opened one name at a time, so a path of any length works and a
+// name may hold "\". Results are Windows system error codes.
 class WholeFile {
 public:
     // Writes all bytes to an open descriptor; 0 or an error code.
     using Writer = std::function<int(int fd, const std::string& bytes)>;
 
+    // What a replacement does about folders on the way that do not exist.
+    enum class MissingFolders { Refuse, Make };
+
     // 2 when the file does not exist; 5 when it is no regular file.
     [[nodiscard]] static int read(const std::string& linuxPath, std::string& out);
 
-    // Replaces the file whole: a new file beside it is written, flushed to
-    // the disk and renamed over the old one, so a failure or a crash leaves
-    // either the old file or the new one, never a mix. The new file keeps
-    // the old one's permission bits (and owner, where allowed). An existing
-    // file with no write bit, or one that is no regular file, is refused (5)
-    // even for root. A link is followed and its target replaced.
-    [[nodiscard]] static int replace(const std::string& linuxPath, const std::string& bytes, const Writer& write);
+    // Replaces the file whole: the new bytes go to a file of their own
+    // beside it, are flushed to the disk and take the old file's name at
+    // once, so a failure or a crash leaves either the old file or the new
+    // one, never a mix. The new file keeps the old one's permission bits
+    // (and owner, where allowed). An existing file with no write bit, or one
+    // that is no regular file, is refused (5) even for root. A link is
+    // followed and its target replaced. Made folders get mode 0700.
+    //
+    // The new file has no name until it is whole where the file system
+    // allows (O_TMPFILE), else a hidden one (TemporaryName). Either way it
+    // is locked (flock) from before it has a name until it has the old
+    // file's, and every replacement first removes the hidden files of this
+    // name that no live replacement holds: those that a killed process
+    // left behind.
+    [[nodiscard]] static int replace(const std::string& linuxPath, const std::string& bytes, const Writer& write,
+                                     MissingFolders folders = MissingFolders::Refuse);
+
+    // 0 when replace would take the file itself: a regular file (links
+    // followed) with a write bit; 5 when not, 2 when it does not exist.
+    [[nodiscard]] static int replaceable(const std::string& linuxPath);
 
     // The plain writer: write(2) until every byte is out.
     [[nodiscard]] static int writeAll(int fd, const std::string& bytes);
+
+    // Whether a name is one of the hidden names a replacement of `name`
+    // gives its new file: "." name "." and eight of a-z and 0-9.
+    [[nodiscard]] static bool isTemporaryName(std::string_view candidate, std::string_view name);
 };
 
 }  // namespace stampwell

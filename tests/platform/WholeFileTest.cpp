@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,4 +195,71 @@ TEST(WholeFile, PathsLongerThanTheSystemLimit)
     const FileDescriptor top(::open(t.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     removeBelow(top.get(), 0);
     EXPECT_TRUE(namesIn(t.path()).empty());
+}
+
+TEST(WholeFile, RemovesOnlyTheHiddenFilesThatKilledReplacementsLeft)
+{
+    TempFolder t;
+    const std::string ini = t.makeFile("Stampwell.INI", "old\n");
+    t.makeFile(".Stampwell.INI.k1lled00", "left by a killed save");
+    // A save that runs now holds its file locked.
+    const std::string live = t.makeFile(".Stampwell.INI.runs0000", "being written");
+    const FileDescriptor held(::open(live.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    // Names of another pattern, and what is no regular file, stay.
+    std::vector<std::string> kept = {".Stampwell.INI.runs0000", "Stampwell.INI"};
+    for (const std::string name : {".Stampwell.INI.ABCDEFGH", ".Stampwell.INI.abcdefgh~", ".Stampwell.INI.abcdefg",
+                                   "Stampwell.INI.abcdefgh", ".Other.INI.abcdefgh", ".stampwell.ini.abcdefgh"}) {
+        t.makeFile(name, "x");
+        kept.push_back(name);
+    }
+    t.makeFolder(".Stampwell.INI.folder00");
+    ASSERT_EQ(::symlink("Stampwell.INI", t.file(".Stampwell.INI.link0000").c_str()), 0);
+    kept.insert(kept.end(), {".Stampwell.INI.folder00", ".Stampwell.INI.link0000"});
+    std::sort(kept.begin(), kept.end());
+
+    EXPECT_EQ(replace(ini, "new\n"), 0);
+    EXPECT_EQ(namesIn(t.path()), kept);
+    EXPECT_EQ(contentOf(live), "being written");
+    EXPECT_EQ(contentOf(ini), "new\n");
+}
+
+TEST(WholeFile, MakesMissingFoldersPrivateOnlyWhenAsked)
+{
+    TempFolder t;
+    const std::string ini = t.file("config/stampwell/Stampwell.INI");
+    EXPECT_EQ(replace(ini, "x"), syserr::PathNotFound);
+    EXPECT_FALSE(std::filesystem::exists(t.file("config")));
+    EXPECT_EQ(WholeFile::replace(ini, "x", WholeFile::writeAll, WholeFile::MissingFolders::Make), 0);
+    EXPECT_EQ(contentOf(ini), "x");
+    EXPECT_EQ(modeOf(t.file("config")) & 07777, 0700u);
+    EXPECT_EQ(modeOf(t.file("config/stampwell")) & 07777, 0700u);
+
+    // A link on the way is followed, never replaced by a folder; one that
+    // leads nowhere is no folder to make.
+    t.makeFolder("real");
+    ASSERT_EQ(::symlink("real", t.file("linked").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", t.file("dangling").c_str()), 0);
+    EXPECT_EQ(
+        WholeFile::replace(t.file("linked/s/Stampwell.INI"), "y", WholeFile::writeAll, WholeFile::MissingFolders::Make),
+        0);
+    EXPECT_EQ(contentOf(t.file("real/s/Stampwell.INI")), "y");
+    EXPECT_NE(WholeFile::replace(t.file("dangling/s/Stampwell.INI"), "z", WholeFile::writeAll,
+                                 WholeFile::MissingFolders::Make),
+              0);
+    EXPECT_TRUE(S_ISLNK(modeOf(t.file("dangling"))));
+}
+
+TEST(WholeFile, TellsWhetherAFileCouldBeReplaced)
+{
+    TempFolder t;
+    const std::string ini = t.makeFile("Stampwell.INI", "x");
+    EXPECT_EQ(WholeFile::replaceable(ini), 0);
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    EXPECT_EQ(WholeFile::replaceable(ini), syserr::AccessDenied);
+    ASSERT_EQ(::symlink("Stampwell.INI", t.file("link").c_str()), 0);
+    EXPECT_EQ(WholeFile::replaceable(t.file("link")), syserr::AccessDenied);
+    t.makeFolder("folder");
+    EXPECT_EQ(WholeFile::replaceable(t.file("folder")), syserr::AccessDenied);
+    EXPECT_EQ(WholeFile::replaceable(t.file("missing")), syserr::FileNotFound);
 }
