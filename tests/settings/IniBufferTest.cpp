@@ -155,4 +155,78 @@ TEST(IniBuffer, WrittenValuesReadBackByteForByte)
     }
 }
 
+TEST(IniBuffer, ReadsALoneCrAsALineEnd)
+{
+    const std::string text = "[MainForm]\rTop=-20\r[UsedPaths]\rPath0=C:\\a b\rPath1=x\r\n";
+    EXPECT_EQ(IniBuffer::read(text, "MainForm", "Top"), "-20");
+    EXPECT_EQ(IniBuffer::read(text, "UsedPaths", "Path0"), "C:\\a b");
+    EXPECT_EQ(IniBuffer::read(text, "UsedPaths", "Path1"), "x");
+    EXPECT_EQ(IniBuffer::read("[A]\rK=1", "A", "K"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(CrLineEnds, IniBufferWriteTest, testing::Values(
+    WriteCase{"ReplacedInPlace", "[A]\rK=1\rL=2\r", "A", "K", "22", "[A]\rK=22\rL=2\r"},
+    WriteCase{"NewKeyFollowsCr", "[A]\rK=1\r", "A", "L", "2", "[A]\rK=1\rL=2\r"},
+    WriteCase{"NewSectionFollowsCr", "[A]\rK=1\r", "B", "K", "2", "[A]\rK=1\r[B]\rK=2\r"},
+    WriteCase{"LastLineWithoutLineEnd", "[A]\rK=1", "A", "L", "2", "[A]\rK=1\rL=2\r"},
+    WriteCase{"NewSectionAfterALastLineWithoutLineEnd", "[A]\rK=1", "B", "K", "2", "[A]\rK=1\r[B]\rK=2\r"},
+    // The first line's end decides, as in any file.
+    WriteCase{"FirstLineDecides", "[A]\rK=1\nL=2\r\n", "B", "K", "2", "[A]\rK=1\nL=2\r\n[B]\rK=2\r"},
+    WriteCase{"LineBreakIsWrittenEmpty", "[A]\rK=1\r", "A", "K", "C:\\a\rb", "[A]\rK=\r"}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+// One buffer takes all the writes of a save and gives in one piece what the
+// same writes made one at a time give.
+TEST(IniBuffer, ManyWritesOnOneBufferAsOneAtATime)
+{
+    const std::string texts[] = {
+        "",
+        "; notes only",
+        "[MainForm]\nTop=1\nLeft=2\n[UsedPaths]\nPath0=C:\\a\nPath3=x\n[Other]\nk=v\n",
+        "[usedpaths]\r\npath1=\"q\" \r\n\r\n[MAINFORM]\r\n; c\r\n[UsedPaths]\r\nPath2=second section\r\n",
+        "[A]\rK=1\r[UsedPaths]\rPath0=",
+        "[UsedPaths]",
+        "[UsedPaths]\nPath0=",
+        "junk without end",
+        "[MainForm]\nTop=\n[MainForm]\nLeft=9\n[Tail]\nx",
+    };
+    const struct {
+        std::string section, key, value;
+    } writes[] = {
+        {"MainForm", "Top", "98"},       {"MainForm", "Left", "-30"},     {"UsedPaths", "Path0", "C:\\one"},
+        {"UsedPaths", "Path1", " b "},   {"usedpaths", "PATH2", ""},      {"New", "K", "1"},
+        {"UsedPaths", "Path29", "last"}, {"MainForm", "Top", "99"},       {"new", "k", "2"},
+        {"New", "L", "3"},               {"UsedPaths", "Path0", "C:\\1"}, {"Tail", "y", "4"},
+        {"A", "K", "1"},                 {"UsedPaths", "Path3", "x"},
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(test::printableBytes(text));
+        std::string oneAtATime = text;
+        IniBuffer buffer(text);
+        for (const auto& w : writes) {
+            oneAtATime = IniBuffer::write(oneAtATime, w.section, w.key, w.value);
+            buffer.write(w.section, w.key, w.value);
+            ASSERT_EQ(buffer.text(), oneAtATime) << w.section << " " << w.key;
+            for (const auto& r : writes)
+                EXPECT_EQ(buffer.read(r.section, r.key), IniBuffer::read(oneAtATime, r.section, r.key));
+        }
+    }
+}
+
+TEST(IniBuffer, ChangedOnlyWhenTheBytesDiffer)
+{
+    IniBuffer same("[A]\nK=1\n");
+    same.write("A", "K", "2");
+    same.write("a", "k", "1");
+    EXPECT_FALSE(same.changed());
+    EXPECT_EQ(same.text(), "[A]\nK=1\n");
+
+    IniBuffer added("[A]\nK=1\n");
+    added.write("A", "L", "");
+    EXPECT_TRUE(added.changed());
+    IniBuffer section("");
+    section.write("A", "K", "");
+    EXPECT_TRUE(section.changed());
+}
+
 }  // namespace
