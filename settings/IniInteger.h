@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace stampwell {
@@ -13,6 +14,8 @@ namespace stampwell {
 class IniInteger {
 public:
     static std::int32_t parse(std::string_view text, std::int32_t fallback);
+    // The same, with nothing where that gives the default.
+    static std::optional<std::int32_t> parse(std::string_view text);
 };
 
 }  // namespace stampwell
