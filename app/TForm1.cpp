@@ -481,10 +481,10 @@ std::string slotKey(int slot)
 // on every way out, an error included.
 class SettingsFileBinding {
 public:
-    SettingsFileBinding(std::unique_ptr<stampwell::IniFile>& slot, Platform& platform, const std::string& path)
+    SettingsFileBinding(std::unique_ptr<stampwell::IniFile>& slot, WholeFileStore& files, const std::string& path)
         : slot_(slot)
     {
-        slot_ = std::make_unique<stampwell::IniFile>(platform, path);
+        slot_ = std::make_unique<stampwell::IniFile>(files, path);
     }
     ~SettingsFileBinding() { slot_.reset(); }
     SettingsFileBinding(const SettingsFileBinding&) = delete;
@@ -498,7 +498,7 @@ private:
 
 void TForm1::LoadSettings()
 {
-    IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
+    IniFileName = SettingsPath::of(platform_);
     const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
     // A place equal to the current one is no move: without a stored place
@@ -530,7 +530,7 @@ void TForm1::LoadSettings()
 
 void TForm1::SaveSettings()
 {
-    IniFileName = SettingsPath::besideExecutable(platform_.executablePath());
+    IniFileName = SettingsPath::of(platform_);
     const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
     IniFile->WriteInteger(MainForm, "Top", y());
@@ -540,6 +540,9 @@ void TForm1::SaveSettings()
         IniFile->WriteString(UsedPaths, slotKey(i), entryBytes(i));
     for (int i = entries; i < HistorySlots; ++i)
         IniFile->WriteString(UsedPaths, slotKey(i), std::string());
+    // All of it in one replacement: the file holds this close's values or
+    // the ones before, never a mix with another copy closing at once.
+    IniFile->UpdateFile();
 }
 
 // ---- path box and folder navigation ------------------------------------------

@@ -221,8 +221,8 @@ private:
     bool closeOnSignal_ = false;
     bool endRequested_ = false;
 
-    // The settings file's full path and, during a load or a save only, the
-    // object bound to it.
+    // The settings file's full Linux path (bytes; messages show it in
+    // system form) and, during a load or a save only, the object bound to it.
     std::string IniFileName;
     std::unique_ptr<stampwell::IniFile> IniFile;
 

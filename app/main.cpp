@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     // The help collection is found from the program's own place.
     stampwell::HelpViewerService help;
     stampwell::ApplicationHelp::setService(&help);
-    const std::string program = platform.linuxPath(platform.executablePath());
+    const std::string program = platform.programFile();
     stampwell::ApplicationHelp::setHelpFile(stampwell::HelpFile::locate(
         stampwell::HelpFile::folderOf(program),
         [](const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).isFile(); }));

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -628,7 +629,7 @@ LocaleTimeFormats LinuxPlatform::localeTimeFormats()
     return LocaleReader::read();
 }
 
-std::string LinuxPlatform::executablePath()
+std::string LinuxPlatform::programFile()
 {
     // The link's text has no length limit of its own: grow until it fits.
     std::string target(PATH_MAX, '\0');
@@ -642,35 +643,67 @@ std::string LinuxPlatform::executablePath()
         }
         target.resize(target.size() * 2);
     }
-    return systemPathOf(target);
+    return target;
 }
 
-namespace {
-
-// Whole files are taken by full path only: a bare or relative name would
-// land in whatever folder the user works in.
-bool isFullPath(const std::string& path)
+std::optional<std::uint32_t> LinuxPlatform::folderOwner(const std::string& folder)
 {
-    const SystemPath::Parsed p = SystemPath::parse(path);
-    return p.driveKind == SystemPath::DriveKind::Letter && p.rooted;
+    struct stat st {};
+    if (folder.find('\0') != std::string::npos || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(st.st_uid);
 }
 
-}  // namespace
+std::uint32_t LinuxPlatform::realUser()
+{
+    return static_cast<std::uint32_t>(::getuid());
+}
+
+std::optional<std::string> LinuxPlatform::environment(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::string LinuxPlatform::userDatabaseHome()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 4096);
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int rc = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (std::size_t{1} << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        return rc == 0 && found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+    }
+}
 
 int LinuxPlatform::readFile(const std::string& path, std::string& out)
 {
-    const std::string file = isFullPath(path) ? linuxPath(path) : std::string();
-    if (file.empty())
-        return syserr::PathNotFound;
-    return WholeFile::read(file, out);
+    return WholeFile::read(path, out);
 }
 
 int LinuxPlatform::replaceFile(const std::string& path, const std::string& bytes)
 {
-    const std::string file = isFullPath(path) ? linuxPath(path) : std::string();
-    if (file.empty())
-        return syserr::PathNotFound;
-    return WholeFile::replace(file, bytes, [this](int fd, const std::string& b) { return writeFileBytes(fd, b); });
+    return WholeFile::replace(
+        path, bytes, [this](int fd, const std::string& b) { return writeFileBytes(fd, b); },
+        WholeFile::MissingFolders::Make);
+}
+
+int LinuxPlatform::replaceableFile(const std::string& path)
+{
+    return WholeFile::replaceable(path);
+}
+
+std::string LinuxPlatform::shownPath(const std::string& path)
+{
+    // A name that is no full path (no place could be found) stays as it is.
+    return !path.empty() && path.front() == '/' ? systemPathOf(path) : path;
 }
 
 int LinuxPlatform::writeFileBytes(int fd, const std::string& bytes)

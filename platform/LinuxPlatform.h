@@ -79,9 +79,19 @@ public:
     void holdTimeZone() override;
     void releaseTimeZone() override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
-    [[nodiscard]] std::string executablePath() override;
+
+    // Where the program and the user's folders are.
+    [[nodiscard]] std::string programFile() override;
+    [[nodiscard]] std::optional<std::uint32_t> folderOwner(const std::string& folder) override;
+    [[nodiscard]] std::uint32_t realUser() override;
+    [[nodiscard]] std::optional<std::string> environment(const std::string& name) override;
+    [[nodiscard]] std::string userDatabaseHome() override;
+
+    // Whole files by Linux path; shown in system form.
     [[nodiscard]] int readFile(const std::string& path, std::string& out) override;
     [[nodiscard]] int replaceFile(const std::string& path, const std::string& bytes) override;
+    [[nodiscard]] int replaceableFile(const std::string& path) override;
+    [[nodiscard]] std::string shownPath(const std::string& path) override;
 
     [[nodiscard]] int folderAt(const std::string& linuxPath, FolderPath& out) override;
 

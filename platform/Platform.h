@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/NameBlock.h"
+#include "platform/ProgramPlaces.h"
+#include "platform/WholeFileStore.h"
 
 namespace stampwell {
 
@@ -113,7 +115,10 @@ struct LocaleTimeFormats {
 // 2 file not found, 3 path not found, 5 access denied, 21 not ready, ...
 // No result may be dropped unseen: a caller that means to ignore one says
 // so (static_cast<void>) and why.
-class Platform {
+// The settings file's roles have interfaces of their own, which a test
+// double of that role alone implements: where the program and the user's
+// folders are (ProgramPlaces) and whole files by Linux path (WholeFileStore).
+class Platform : public ProgramPlaces, public WholeFileStore {
 public:
     virtual ~Platform() = default;
 
@@ -254,28 +259,6 @@ public:
     virtual void releaseTimeZone() {}
 
     [[nodiscard]] virtual LocaleTimeFormats localeTimeFormats() = 0;
-
-    // Full path of the running executable in system form, links resolved.
-    [[nodiscard]] virtual std::string executablePath() = 0;
-
-    // Whole files by full path in system form (the settings file). A layer
-    // that does not provide them refuses with 50 (not supported).
-    // The file's bytes; 2 when it does not exist.
-    [[nodiscard]] virtual int readFile(const std::string& path, std::string& out)
-    {
-        (void)path;
-        (void)out;
-        return 50;
-    }
-    // Replaces the file whole and atomically: afterwards it holds either its
-    // old bytes or the new ones, never a part. A file with no write bit is
-    // refused (5), even for root.
-    [[nodiscard]] virtual int replaceFile(const std::string& path, const std::string& bytes)
-    {
-        (void)path;
-        (void)bytes;
-        return 50;
-    }
 };
 
 }  // namespace stampwell

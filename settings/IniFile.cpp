@@ -6,14 +6,24 @@
 
 namespace stampwell {
 
-IniFile::IniFile(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {}
+IniFile::IniFile(WholeFileStore& files, std::string path) : files_(files), path_(std::move(path)) {}
+
+IniFile::~IniFile() = default;
+
+IniBuffer& IniFile::loaded()
+{
+    if (!loaded_) {
+        std::string text;
+        if (files_.readFile(path_, text) != syserr::Success)
+            text.clear();
+        loaded_ = std::make_unique<IniBuffer>(std::move(text));
+    }
+    return *loaded_;
+}
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& fallback)
 {
-    std::string text;
-    if (platform_.readFile(path_, text) != syserr::Success)
-        return fallback;
-    return IniBuffer::read(text, section, key).value_or(fallback);
+    return loaded().read(section, key).value_or(fallback);
 }
 
 std::int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, std::int32_t fallback)
@@ -23,26 +33,9 @@ std::int32_t IniFile::ReadInteger(const std::string& section, const std::string&
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::string text;
-    const int read = platform_.readFile(path_, text);
-    // Only a missing file starts empty: writing over a file that could not
-    // be read would lose its other lines.
-    if (read == syserr::FileNotFound)
-        text.clear();
-    else if (read != syserr::Success)
-        failWrite();
-    std::string updated = IniBuffer::write(text, section, key, value);
-    if (read == syserr::Success && updated == text) {
-        // The file already holds the value: nothing to replace, which keeps a
-        // save of an unchanged history from flushing the disk 32 times. A
-        // read-only file still refuses the write, as it would a change.
-        std::uint32_t attributes = 0;
-        if (platform_.attributes(path_, attributes) != syserr::Success || (attributes & attr::ReadOnly))
-            failWrite();
-        return;
-    }
-    if (platform_.replaceFile(path_, updated) != syserr::Success)
-        failWrite();
+    writes_.push_back(Write{section, key, value});
+    if (loaded_)
+        loaded_->write(section, key, value);
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value)
@@ -50,9 +43,36 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, s
     WriteString(section, key, std::to_string(value));
 }
 
+void IniFile::UpdateFile()
+{
+    std::string text;
+    const int read = files_.readFile(path_, text);
+    // Only a missing file (or folder) starts empty: writing over a file
+    // that could not be read would lose its other lines.
+    const bool missing = read == syserr::FileNotFound || read == syserr::PathNotFound;
+    if (missing)
+        text.clear();
+    else if (read != syserr::Success)
+        failWrite();
+    IniBuffer updated(std::move(text));
+    for (const Write& w : writes_)
+        updated.write(w.section, w.key, w.value);
+    writes_.clear();
+    if (!updated.changed()) {
+        // Nothing to replace, which spares the disk a flush at a close that
+        // changed nothing. A read-only file still refuses the save, as it
+        // would a change.
+        if (!missing && files_.replaceableFile(path_) != syserr::Success)
+            failWrite();
+        return;
+    }
+    if (files_.replaceFile(path_, updated.text()) != syserr::Success)
+        failWrite();
+}
+
 void IniFile::failWrite() const
 {
-    throw std::runtime_error("Unable to write to " + path_);
+    throw std::runtime_error("Unable to write to " + files_.shownPath(path_));
 }
 
 }  // namespace stampwell

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
 #include "settings/IniBuffer.h"
+#include "support/FolderContents.h"
 #include "support/NoRootOverride.h"
 
 using namespace stampwell;
@@ -48,12 +50,19 @@ std::string mainForm(const TForm1& w)
 }
 
 // The settings file's path as the program shows it.
-std::string shownPath(const WindowFixture& f)
+std::string shownPath(WindowFixture& f)
 {
     std::string out = "C:";
     for (const char c : f.settingsFile())
         out += c == '/' ? '\\' : c;
     return out;
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names = test::FolderContents::names(folder);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void closeByExit(WindowFixture& f)
@@ -100,7 +109,7 @@ private slots:
     void failedSaveIsReportedAndTheWindowCloses_data();
     void failedSaveIsReportedAndTheWindowCloses();
     void errorBoxShowsTheFullPath();
-    void writesBeforeAFailureStay();
+    void aFailedSaveKeepsTheWholeOldFile();
     void longProgramPath();
     void nonUtf8FolderInTheHistory();
     void historyFollowsTheVolumesCaseRule();
@@ -118,10 +127,26 @@ void SettingsWindowTest::missingFileGivesDefaultsAndCloseCreatesIt()
     QVERIFY(!w.testAttribute(Qt::WA_Moved));  // the desktop places the window
     QCOMPARE(w.ComboBox1->count(), 0);
     QCOMPARE(w.ComboBox1->currentText(), QString());
-    QVERIFY(!std::filesystem::exists(f.settingsFile()));
+    QVERIFY(namesIn(f.config.path()).empty());  // a load makes nothing
+    QVERIFY(namesIn(f.program.path()).empty());
     closeByExit(f);
     QVERIFY(f.errors.empty());
-    QCOMPARE(contentOf(f.settingsFile()), mainForm(w) + usedPaths({}));
+
+    // A folder that root owns (as every folder of the tests' does when they
+    // run as root) is a shared install: the settings go to the user's
+    // configuration folder, made private. A folder of an ordinary user's
+    // own keeps them beside the program.
+    const bool portable = ::getuid() != 0;
+    const std::string expected = portable ? f.program.file("Stampwell.INI") : f.config.file("stampwell/Stampwell.INI");
+    QCOMPARE(f.settingsFile(), expected);
+    QCOMPARE(contentOf(expected), mainForm(w) + usedPaths({}));
+    QCOMPARE(namesIn(f.program.path()),
+             portable ? std::vector<std::string>{"Stampwell.INI"} : std::vector<std::string>{});
+    if (!portable) {
+        struct stat st {};
+        QCOMPARE(::stat(f.config.file("stampwell").c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, 0700u);
+    }
 }
 
 void SettingsWindowTest::placeRestored_data()
@@ -148,7 +173,7 @@ void SettingsWindowTest::placeRestored()
         unplacedTop = plain.form->y();
     }
     WindowFixture f;
-    f.program.makeFile("Stampwell.INI", stored);
+    f.makeSettingsFile(stored);
     f.open();
     TForm1& w = *f.form;
     w.show();
@@ -174,7 +199,7 @@ void SettingsWindowTest::historyWithGapsOpensInItsFirstFolder()
     f.folder.makeFile("top.txt");
     const std::string before = "; my notes\n[MainForm]\nTop=10\nWidth=5\nLeft=20\n\n[Other]\nPath0=x\n"
                                "[UsedPaths]\nPath0=D:\\one\nPath2=\nPath5=D:\\two\nPath31=kept\n";
-    f.program.makeFile("Stampwell.INI", before);
+    f.makeSettingsFile(before);
     f.open();
     TForm1& w = *f.form;
     QCOMPARE(w.pathHistory(), (std::vector<std::string>{"D:\\one", "D:\\two"}));
@@ -207,7 +232,7 @@ void SettingsWindowTest::thirtyOfFortyKeysLoadedAndSaved()
         if (i < 30)
             entries.push_back(entry);
     }
-    f.program.makeFile("Stampwell.INI", before);
+    f.makeSettingsFile(before);
     f.open();
     TForm1& w = *f.form;
     QCOMPARE(w.pathHistory(), entries);
@@ -222,7 +247,7 @@ void SettingsWindowTest::longValueCut()
     std::string value = "D:\\";
     while (value.size() < 3000)
         value += 'x';
-    f.program.makeFile("Stampwell.INI", "[UsedPaths]\nPath0=" + value + "\nPath1=D:\\next\n");
+    f.makeSettingsFile("[UsedPaths]\nPath0=" + value + "\nPath1=D:\\next\n");
     f.open();
     QCOMPARE(f.form->pathHistory(), (std::vector<std::string>{value.substr(0, 2047), "D:\\next"}));
 }
@@ -230,7 +255,7 @@ void SettingsWindowTest::longValueCut()
 void SettingsWindowTest::deletedEntryLeavesItsSlot()
 {
     WindowFixture f;
-    f.program.makeFile("Stampwell.INI", usedPaths({"C:\\e0", "C:\\e1", "C:\\e2"}));
+    f.makeSettingsFile(usedPaths({"C:\\e0", "C:\\e1", "C:\\e2"}));
     f.open();
     TForm1& w = *f.form;
     w.show();
@@ -258,13 +283,14 @@ void SettingsWindowTest::failedSaveIsReportedAndTheWindowCloses()
     QFETCH(QString, refusal);
     WindowFixture f;
     const std::string before = "[MainForm]\r\nTop=1\r\nLeft=2\r\n; note\r\n";
-    f.program.makeFile("Stampwell.INI", before);
+    f.makeSettingsFile(before);
+    const std::string settingsFolder = std::filesystem::path(f.settingsFile()).parent_path();
     f.open();
     std::optional<NoRootOverride> guard;
     if (refusal == "file") {
         QCOMPARE(::chmod(f.settingsFile().c_str(), 0444), 0);  // refused even for root
     } else if (refusal == "folder") {
-        QCOMPARE(::chmod(f.program.path().c_str(), 0555), 0);
+        QCOMPARE(::chmod(settingsFolder.c_str(), 0555), 0);
         guard.emplace();
         if (!guard->active())
             QSKIP("cannot drop root's override");
@@ -276,16 +302,13 @@ void SettingsWindowTest::failedSaveIsReportedAndTheWindowCloses()
     guard.reset();
     QCOMPARE(f.errors, std::vector<std::string>{"Unable to write to " + shownPath(f)});
     QCOMPARE(contentOf(f.settingsFile()), before);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(f.program.path()))
-        names.push_back(e.path().filename().string());
-    QCOMPARE(names, std::vector<std::string>{"Stampwell.INI"});  // no half-written file left
+    QCOMPARE(namesIn(settingsFolder), std::vector<std::string>{"Stampwell.INI"});  // no half-written file left
 }
 
 void SettingsWindowTest::errorBoxShowsTheFullPath()
 {
     WindowFixture f;
-    f.program.makeFile("Stampwell.INI", "[MainForm]\nTop=1\n");
+    f.makeSettingsFile("[MainForm]\nTop=1\n");
     QCOMPARE(::chmod(f.settingsFile().c_str(), 0444), 0);
     f.open();
     UiGuard::setHandler(&DefaultErrorHandler::show);
@@ -300,17 +323,18 @@ void SettingsWindowTest::errorBoxShowsTheFullPath()
     QCOMPARE(text, QString::fromStdString("Unable to write to " + shownPath(f) + "."));
 }
 
-void SettingsWindowTest::writesBeforeAFailureStay()
+void SettingsWindowTest::aFailedSaveKeepsTheWholeOldFile()
 {
     WindowFixture f;
-    f.program.makeFile("Stampwell.INI", "[MainForm]\nTop=1\nLeft=2\n[UsedPaths]\nPath0=C:\\old\n");
+    const std::string before = "[MainForm]\nTop=1\nLeft=2\n[UsedPaths]\nPath0=C:\\old\n";
+    f.makeSettingsFile(before);
     f.open();
     TForm1& w = *f.form;
-    f.platform.fullAfterWrites = 2;  // Top and Left get out; Path0 finds the disk full
+    f.platform.fullAfterWrites = 0;  // the save finds the disk full half-way
     w.move(30, 40);
     closeByExit(f);
     QCOMPARE(f.errors, std::vector<std::string>{"Unable to write to " + shownPath(f)});
-    QCOMPARE(contentOf(f.settingsFile()), std::string("[MainForm]\nTop=40\nLeft=30\n[UsedPaths]\nPath0=C:\\old\n"));
+    QCOMPARE(contentOf(f.settingsFile()), before);  // not the new place without the new history
 }
 
 void SettingsWindowTest::longProgramPath()
@@ -322,12 +346,12 @@ void SettingsWindowTest::longProgramPath()
     std::filesystem::create_directories(folder);
     f.platform.programFolder = folder;
     f.folder.makeFolder("start");
-    std::ofstream(folder + "/Stampwell.INI") << "[UsedPaths]\nPath0=D:\\start\n";
+    f.makeSettingsFile("[UsedPaths]\nPath0=D:\\start\n");
     f.open();
     QCOMPARE(f.form->DirectoryListBox1->currentFolder(), std::string("D:\\start"));
     closeByExit(f);
     QVERIFY(f.errors.empty());
-    QCOMPARE(contentOf(folder + "/Stampwell.INI"), usedPaths({"D:\\start"}) + mainForm(*f.form));
+    QCOMPARE(contentOf(f.settingsFile()), usedPaths({"D:\\start"}) + mainForm(*f.form));
 }
 
 void SettingsWindowTest::nonUtf8FolderInTheHistory()

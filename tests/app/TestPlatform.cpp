@@ -80,11 +80,18 @@ int TestPlatform::enterFolder(const FolderPath& folder)
     return LinuxPlatform::enterFolder(folder);
 }
 
-std::string TestPlatform::executablePath()
+std::string TestPlatform::programFile()
 {
     if (programFolder.empty())
-        return LinuxPlatform::executablePath();
-    return systemPathOf(programFolder + "/stampwell");
+        return LinuxPlatform::programFile();
+    return programFolder + "/stampwell";
+}
+
+std::optional<std::string> TestPlatform::environment(const std::string& name)
+{
+    if (name == "XDG_CONFIG_HOME" && !configHome.empty())
+        return configHome;
+    return LinuxPlatform::environment(name);
 }
 
 int TestPlatform::writeFileBytes(int fd, const std::string& bytes)

@@ -28,9 +28,11 @@ public:
 
     [[nodiscard]] int listCurrentFolder(FolderListing& out, Listed what) override;
 
-    // Linux folder the program runs from, where its settings file lives;
-    // empty: the test program's own folder.
+    // Linux folder the program runs from; empty: the test program's own.
     std::string programFolder;
+    // The user's configuration folder (XDG_CONFIG_HOME) when set: where the
+    // settings go unless the program's folder is the user's own.
+    std::string configHome;
     // When set, this many whole-file writes go through; the next ones get
     // half their bytes out and then find the disk full.
     std::optional<int> fullAfterWrites;
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
-    [[nodiscard]] std::string executablePath() override;
+    [[nodiscard]] std::string programFile() override;
+    [[nodiscard]] std::optional<std::string> environment(const std::string& name) override;
 
 protected:
     [[nodiscard]] int enterFolder(const FolderPath& folder) override;

@@ -1,21 +1,27 @@
 #include "WindowFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
+#include "settings/SettingsPath.h"
 
 namespace stampwell::test {
 
 WindowFixture::WindowFixture() : platform(folder.path(), second.path())
 {
     platform.programFolder = program.path();
+    platform.configHome = config.path();
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }
 
 WindowFixture::WindowFixture(const std::function<std::string(const TempFolder& d)>& prepare)
     : platform(folder.path(), second.path(), prepare(folder))
 {
+    platform.programFolder = program.path();
+    platform.configHome = config.path();
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }
 
@@ -54,9 +60,16 @@ std::vector<std::string> WindowFixture::rows() const
     return out;
 }
 
-std::string WindowFixture::settingsFile() const
+std::string WindowFixture::settingsFile()
 {
-    return program.file("Stampwell.INI");
+    return SettingsPath::of(platform);
+}
+
+void WindowFixture::makeSettingsFile(const std::string& bytes)
+{
+    const std::string file = settingsFile();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 }  // namespace stampwell::test

@@ -23,7 +23,8 @@ struct WindowFixture {
 
     TempFolder folder;
     TempFolder second;   // drive E:
-    TempFolder program;  // the program's folder, which holds the settings file
+    TempFolder program;  // the program's folder
+    TempFolder config;   // the user's configuration folder
     TestPlatform platform;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> errors;
@@ -35,8 +36,12 @@ struct WindowFixture {
     // Row index of a bare name in the file list, -1 when it is not listed.
     int row(const std::string& name) const;
     std::vector<std::string> rows() const;
-    // The settings file's Linux path.
-    std::string settingsFile() const;
+    // The settings file's Linux path: beside the program where the user
+    // who runs the tests owns its folder (and is not root), else in the
+    // configuration folder.
+    std::string settingsFile();
+    // Puts a settings file there (and its folder) with these bytes.
+    void makeSettingsFile(const std::string& bytes);
 };
 
 }  // namespace stampwell::test

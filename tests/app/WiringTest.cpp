@@ -244,7 +244,7 @@ void WiringTest::wiredEvent()
     f.folder.makeFolder("Photos");
     f.folder.makeFolder(Cafe);
     f.second.makeFile("on-e.txt");
-    f.program.makeFile("Stampwell.INI", "[UsedPaths]\nPath0=D:\\\nPath1=D:\\Photos\nPath2=D:\\" + Cafe + "\n");
+    f.makeSettingsFile("[UsedPaths]\nPath0=D:\\\nPath1=D:\\Photos\nPath2=D:\\" + Cafe + "\n");
     f.open();
     TForm1& w = *f.form;
     w.show();

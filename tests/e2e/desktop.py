@@ -113,6 +113,13 @@ class Desktop:
                              env=self.env, check=True, capture_output=True, timeout=30).stdout
         return out
 
+    def close_by_exit(self, wid):
+        """Clicks "Exit", the first entry of the window's menu bar, after a
+        click on its status bar that gives it the focus."""
+        g = self.geometry(wid)
+        self.click(g["X"] + 240, g["Y"] + g["HEIGHT"] - 8)
+        self.click(g["X"] + 14, g["Y"] + 8)
+
     def set_clipboard(self, text):
         # xclip stays as the clipboard's owner until another program takes it.
         p = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=self.env,
@@ -137,9 +144,12 @@ def help_files(build_dir):
 
 class Program:
     """One run of the program from its own folder (`appdir`), as a user starts
-    it: from `cwd`, in a real X server, with the accessibility bridge on."""
+    it: from `cwd`, in a real X server, with the accessibility bridge on.
+    `environment` adds to its own. With `user` (a user id) it runs as that
+    user, who cannot reach this session's accessibility bus: it is then
+    driven by the pointer alone."""
 
-    def __init__(self, desktop, exe, appdir, cwd, extra_files=(), environment=None, args=()):
+    def __init__(self, desktop, exe, appdir, cwd, extra_files=(), environment=None, user=None, args=()):
         self.desktop = desktop
         self.appdir = appdir
         os.makedirs(appdir, exist_ok=True)
@@ -151,11 +161,15 @@ class Program:
         env = dict(app_environment(desktop.display), **(environment or {}))
         # Arguments are bytes, as a shell passes them: a name need not be
         # UTF-8.
-        self.process = subprocess.Popen([self.exe, *args], cwd=cwd, env=env,
+        command = [self.exe, *args]
+        if user is not None:
+            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", "--"] + command
+        self.process = subprocess.Popen(command, cwd=cwd, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.window = until("the program's window",
                             lambda: self._only(desktop.visible_windows(pid=str(self.process.pid))))
-        self.root = until("the program on the accessibility bus", self._find_accessible)
+        self.root = None if user is not None else until("the program on the accessibility bus",
+                                                        self._find_accessible)
         self.activated = False
 
     @staticmethod
@@ -266,6 +280,13 @@ class Program:
         """Closes the program through its "Exit" command."""
         self.activate()
         self.click(self.menu_bar_item("Exit"))
+        return self.wait(timeout)
+
+    def exit_by_pointer(self, timeout=15):
+        """Closes the program with its "Exit" command, found by its place: a
+        click on the status bar gives the window the focus, then one on the
+        first entry of the menu bar."""
+        self.desktop.close_by_exit(self.window)
         return self.wait(timeout)
 
     def wait(self, timeout=15):

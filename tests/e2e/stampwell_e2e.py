@@ -64,11 +64,6 @@ def tearDownModule():
         server.stop()
 
 
-def settings_supported():
-    with open(EXE, "rb") as f:
-        return b"Stampwell.INI" in f.read()
-
-
 def set_mtime(path, when):
     stamp = calendar.timegm(when.timetuple())
     os.utime(path, (stamp, stamp))
@@ -114,25 +109,52 @@ def shot(name):
         desktop.screenshot(os.path.join(SHOTS, name))
 
 
+# Nobody's user id: an ordinary user who owns nothing here.
+ORDINARY_USER = 65534
+
+
 class WindowCase(unittest.TestCase):
-    """Starts the program in a folder of files of its own."""
+    """Starts the program in a folder of files of its own. The program's
+    folder is named "a\\b", beside a decoy "a/b" that a split of its name at
+    the backslash would reach; the user's configuration folder is the case's
+    own."""
 
     def setUp(self):
         self.root = temp_folder(self)
-        self.appdir = os.path.join(self.root, "app")
+        os.chmod(self.root, 0o755)  # others may pass through to their own folders
+        self.appdir = os.path.join(self.root, "a\\b")
+        self.decoy = os.path.join(self.root, "a", "b")
+        os.makedirs(self.decoy)
+        with open(os.path.join(self.decoy, "Stampwell.INI"), "wb") as f:
+            f.write(b"[MainForm]\nTop=300\nLeft=300\n")
+        self.config = os.path.join(self.root, "config")
         self.files = os.path.join(self.root, "files")
         self.cache = os.path.join(self.root, "cache")
         os.makedirs(self.files)
         self.programs = []
 
-    def start(self, cwd=None, with_help=True, args=()):
-        # The user's cache, where the help may build its search index, is
-        # the case's own.
+    def tearDown(self):
+        with open(os.path.join(self.decoy, "Stampwell.INI"), "rb") as f:
+            self.assertEqual(f.read(), b"[MainForm]\nTop=300\nLeft=300\n")
+        self.assertEqual(os.listdir(self.decoy), ["Stampwell.INI"])
+
+    def start(self, cwd=None, with_help=True, args=(), user=None):
+        # The user's configuration and cache (where the help may build its
+        # search index) are the case's own.
         p = Program(desktop, EXE, self.appdir, cwd or self.files, help_files(BUILD_DIR) if with_help else (),
-                    environment={"XDG_CACHE_HOME": self.cache}, args=args)
+                    environment={"XDG_CONFIG_HOME": self.config, "XDG_CACHE_HOME": self.cache},
+                    user=user, args=args)
         self.programs.append(p)
         self.addCleanup(p.kill)
         return p
+
+    def settings_file(self):
+        """Where the settings go: beside the program in a folder of an
+        ordinary user's own, else (root's folder, as when the tests run as
+        root) in the user's configuration folder."""
+        if os.getuid() != 0:
+            return os.path.join(self.appdir, "Stampwell.INI")
+        return os.path.join(self.config, "stampwell", "Stampwell.INI")
 
     # ---- the window ------------------------------------------------------------
 
@@ -229,22 +251,49 @@ class WindowCase(unittest.TestCase):
     # ---- the settings file ---------------------------------------------------
 
     def test_close_writes_the_settings_file(self):
-        if not settings_supported():
-            self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
         p = self.start()
-        self.assertFalse(os.path.exists(os.path.join(self.appdir, "Stampwell.INI")))
+        self.assertFalse(os.path.exists(self.settings_file()))
         self.assertEqual(p.exit(), 0)
-        with open(os.path.join(self.appdir, "Stampwell.INI"), "rb") as f:
+        with open(self.settings_file(), "rb") as f:
             lines = f.read().replace(b"\r\n", b"\n").split(b"\n")
         keys = [line.split(b"=", 1)[0] for line in lines if b"=" in line]
         self.assertEqual(keys, [b"Top", b"Left"] + [b"Path%d" % i for i in range(30)])
         self.assertIn(b"[MainForm]", lines)
         self.assertIn(b"[UsedPaths]", lines)
+        if os.getuid() == 0:
+            # Root's own folder is a shared install's: nothing beside the
+            # program, the user's folder made private.
+            self.assertNotIn("Stampwell.INI", os.listdir(self.appdir))
+            self.assertEqual(os.stat(os.path.dirname(self.settings_file())).st_mode & 0o777, 0o700)
+
+    def test_portable_copy_keeps_its_settings_beside_itself(self):
+        """A copy in a folder of an ordinary user's own, run by that user."""
+        user = None
+        if os.getuid() == 0:
+            user = ORDINARY_USER
+            os.makedirs(self.appdir)
+            os.chown(self.appdir, user, user)
+        else:
+            os.makedirs(self.appdir, exist_ok=True)
+        settings = os.path.join(self.appdir, "Stampwell.INI")
+        with open(settings, "wb") as f:
+            f.write(b"[MainForm]\nTop=61\nLeft=137\n")
+        if user is not None:
+            os.chown(settings, user, user)
+        p = self.start(user=user)
+        g = p.geometry()
+        self.assertEqual((g["X"], g["Y"]), (137, 61))
+        self.assertEqual(p.exit_by_pointer(), 0)
+        with open(settings, "rb") as f:
+            text = f.read()
+        self.assertIn(b"Path29=", text)
+        self.assertTrue(text.startswith(b"[MainForm]\nTop=61\nLeft=137\n"), text)
+        self.assertFalse(os.path.exists(self.config))
+        if user is not None:
+            self.assertEqual(os.stat(settings).st_uid, user)
 
     def start_moved(self):
         """The program over kept.txt, its window moved to 137, 61."""
-        if not settings_supported():
-            self.skipTest("this build has no settings file support (no \"Stampwell.INI\" in the executable)")
         make_files(self.files, ["kept.txt"])
         p = self.start()
         p.activate()
@@ -277,7 +326,7 @@ class WindowCase(unittest.TestCase):
         p.process.send_signal(signal.SIGTERM)
         # Ended by the signal after the save, as whoever sent it expects.
         self.assertEqual(p.wait(), -signal.SIGTERM)
-        with open(os.path.join(self.appdir, "Stampwell.INI"), "rb") as f:
+        with open(self.settings_file(), "rb") as f:
             lines = f.read().replace(b"\r\n", b"\n").split(b"\n")
         self.assertIn(b"Top=61", lines)
         self.assertIn(b"Left=137", lines)
@@ -527,6 +576,7 @@ class InstallCase(unittest.TestCase):
         env = dict(desktop.env, XDG_DATA_DIRS=share + ":/usr/share", HOME=home,
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"), QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("XDG_CONFIG_HOME", None)
         before = set(desktop.visible_windows(classname="Stampwell"))
         # The program inherits the launcher's output: give it none to hold.
         subprocess.run(["gtk-launch", APP_ID], env=env, check=True, stdin=subprocess.DEVNULL,
@@ -538,20 +588,27 @@ class InstallCase(unittest.TestCase):
         self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"), os.path.realpath(exe))
         self.assertEqual(desktop.prop(wid, "_NET_WM_NAME"), '_NET_WM_NAME(UTF8_STRING) = "-"')
         # Closed with its "Exit" command (a click that gives the focus first).
-        g = desktop.geometry(wid)
-        desktop.click(g["X"] + 240, g["Y"] + g["HEIGHT"] - 8)
-        desktop.click(g["X"] + 14, g["Y"] + 8)
+        desktop.close_by_exit(wid)
         until("the program's end", lambda: not os.path.exists(f"/proc/{pid}") or self._zombie(pid))
 
-        # Uninstall as the README says: nothing stays but the settings file.
+        # The prefix is root's here, as a system-wide install's is: the
+        # settings went to the user's configuration folder, ~/.config
+        # without XDG_CONFIG_HOME. Where an ordinary user owns the prefix,
+        # they stay beside the program.
+        portable = os.getuid() != 0
+        settings = (os.path.join(appdir, "Stampwell.INI") if portable
+                    else os.path.join(home, ".config", "stampwell", "Stampwell.INI"))
+        with open(settings, "rb") as f:
+            self.assertIn(b"[UsedPaths]", f.read())
+
+        # Uninstall as the README says: nothing of the program stays.
         subprocess.run(["sh", "-c", f"xargs -d '\\n' rm -f < '{manifest}'"], check=True)
         left = []
         for dirpath, dirnames, filenames in os.walk(prefix):
             left += [os.path.relpath(os.path.join(dirpath, n), prefix) for n in filenames]
             left += [os.path.relpath(os.path.join(dirpath, n), prefix) for n in dirnames
                      if os.path.islink(os.path.join(dirpath, n))]
-        expected = [os.path.join(APPDIR, "Stampwell.INI")] if settings_supported() else []
-        self.assertEqual(sorted(left), expected)
+        self.assertEqual(sorted(left), [os.path.join(APPDIR, "Stampwell.INI")] if portable else [])
 
     @staticmethod
     def _zombie(pid):

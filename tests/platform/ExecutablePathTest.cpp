@@ -23,18 +23,11 @@ std::string outputOf(const std::string& command)
     return out;
 }
 
-std::string systemForm(const std::string& linuxPath)
-{
-    std::string out = "C:";
-    for (const char c : linuxPath)
-        out += c == '/' ? '\\' : c;
-    return out;
-}
-
 }  // namespace
 
-// The settings file lives beside the executable, so its path must be the
-// real one however the program was started.
+// The settings file and the help are found from the program file's folder,
+// so its path must be the real one however the program was started, and its
+// bytes as they are: a folder named "a\b" is one name.
 TEST(ExecutablePath, RealPathBehindLinksAndLongerThan260Characters)
 {
     TempFolder t;
@@ -51,5 +44,16 @@ TEST(ExecutablePath, RealPathBehindLinksAndLongerThan260Characters)
         std::string started;
     } cases[] = {{program}, {t.file("link")}, {t.file("folderlink") + "/stampwell"}};
     for (const auto& c : cases)
-        EXPECT_EQ(outputOf("'" + c.started + "'"), systemForm(program)) << c.started;
+        EXPECT_EQ(outputOf("'" + c.started + "'"), program) << c.started;
+}
+
+TEST(ExecutablePath, AFolderNameWithABackslashIsOneName)
+{
+    TempFolder t;
+    const std::string folder = t.makeFolder("a\\b");
+    t.makeFolder("a");
+    t.makeFolder("a/b");  // the decoy a "\\" split would reach
+    const std::string program = folder + "/stampwell";
+    std::filesystem::copy_file(PRINT_EXECUTABLE, program);
+    EXPECT_EQ(outputOf("'" + program + "'"), program);
 }

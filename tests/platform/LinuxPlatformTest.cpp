@@ -381,10 +381,9 @@ TEST_F(LinuxPlatformTest, MapsBetweenSystemFormAndLinuxPaths)
     EXPECT_EQ(p.systemPathOf(e_), "E:\\");
     EXPECT_EQ(p.systemPathOf("/usr/bin"), "C:\\usr\\bin");
 
-    const std::string exe = p.executablePath();
-    EXPECT_EQ(exe, p.systemPathOf(std::filesystem::read_symlink("/proc/self/exe").string()));
-    EXPECT_EQ(exe.rfind("C:\\", 0), 0u);
-    EXPECT_NE(exe.find("\\stampwell_platform_tests"), std::string::npos);
+    const std::string exe = p.programFile();
+    EXPECT_EQ(exe, std::filesystem::read_symlink("/proc/self/exe").string());
+    EXPECT_NE(exe.find("/stampwell_platform_tests"), std::string::npos);
 }
 
 TEST_F(LinuxPlatformTest, StartsInAndEntersFoldersDeeperThanAPathText)

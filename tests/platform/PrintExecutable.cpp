@@ -1,6 +1,7 @@
 // Prints the running program's path as the Linux layer reports it, with C:
 // as "/" and no other drive. Tests run copies of it from odd places.
 #include <cstdio>
+#include <string>
 
 #include "platform/LinuxPlatform.h"
 
@@ -11,6 +12,7 @@ int main()
     config.byLabelFolder = "/nonexistent-by-label";
     config.sysBlockFolder = "/nonexistent-sys-block";
     stampwell::LinuxPlatform platform(config);
-    std::fputs(platform.executablePath().c_str(), stdout);
+    const std::string file = platform.programFile();
+    std::fwrite(file.data(), 1, file.size(), stdout);
     return 0;
 }

@@ -27,6 +27,42 @@ int RefusingPlatform::renameNoReplace(const std::string&, const std::string&)
 std::int64_t RefusingPlatform::utcToLocal(std::int64_t utcSeconds) { return utcSeconds; }
 std::int64_t RefusingPlatform::localToUtc(std::int64_t localSeconds) { return localSeconds; }
 LocaleTimeFormats RefusingPlatform::localeTimeFormats() { return {}; }
-std::string RefusingPlatform::executablePath() { return {}; }
+std::string RefusingPlatform::programFile()
+{
+    return {};
+}
+std::optional<std::uint32_t> RefusingPlatform::folderOwner(const std::string&)
+{
+    return std::nullopt;
+}
+// Nobody's user id: a user who owns nothing.
+std::uint32_t RefusingPlatform::realUser()
+{
+    return 65534;
+}
+std::optional<std::string> RefusingPlatform::environment(const std::string&)
+{
+    return std::nullopt;
+}
+std::string RefusingPlatform::userDatabaseHome()
+{
+    return {};
+}
+int RefusingPlatform::readFile(const std::string&, std::string&)
+{
+    return syserr::NotSupported;
+}
+int RefusingPlatform::replaceFile(const std::string&, const std::string&)
+{
+    return syserr::NotSupported;
+}
+int RefusingPlatform::replaceableFile(const std::string&)
+{
+    return syserr::NotSupported;
+}
+std::string RefusingPlatform::shownPath(const std::string& path)
+{
+    return path;
+}
 
 }  // namespace stampwell::test

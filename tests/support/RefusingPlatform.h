@@ -27,7 +27,15 @@ public:
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
-    [[nodiscard]] std::string executablePath() override;
+    [[nodiscard]] std::string programFile() override;
+    [[nodiscard]] std::optional<std::uint32_t> folderOwner(const std::string& folder) override;
+    [[nodiscard]] std::uint32_t realUser() override;
+    [[nodiscard]] std::optional<std::string> environment(const std::string& name) override;
+    [[nodiscard]] std::string userDatabaseHome() override;
+    [[nodiscard]] int readFile(const std::string& path, std::string& out) override;
+    [[nodiscard]] int replaceFile(const std::string& path, const std::string& bytes) override;
+    [[nodiscard]] int replaceableFile(const std::string& path) override;
+    [[nodiscard]] std::string shownPath(const std::string& path) override;
 };
 
 }  // namespace stampwell::test
