@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
@@ -32,6 +34,7 @@
 #include "app/RadioGroup.h"
 #include "app/RunRows.h"
 #include "app/SpinEdit.h"
+#include "app/StoredPlace.h"
 #include "dates/DateText.h"
 #include "dates/FileStamp.h"
 #include "dates/NewDate.h"
@@ -51,6 +54,7 @@
 #include "platform/SystemPath.h"
 #include "platform/ZoneHold.h"
 #include "settings/IniFile.h"
+#include "settings/IniInteger.h"
 #include "settings/SettingsPath.h"
 
 namespace stampwell {
@@ -501,14 +505,19 @@ void TForm1::LoadSettings()
     IniFileName = SettingsPath::of(platform_);
     const SettingsFileBinding binding(IniFile, platform_, IniFileName);
 
-    // A place equal to the current one is no move: without a stored place
-    // the desktop keeps placing the window.
-    const int top = IniFile->ReadInteger(MainForm, "Top", y());
-    if (top != y())
-        move(x(), top);
-    const int left = IniFile->ReadInteger(MainForm, "Left", x());
-    if (left != x())
-        move(left, y());
+    // A coordinate that is not stored, or not a whole number, stays where
+    // the window is; without either the desktop places the window, as it
+    // does where the stored place would put the title bar off every screen.
+    const std::optional<int> top = IniInteger::parse(IniFile->ReadString(MainForm, "Top", std::string()));
+    const std::optional<int> left = IniInteger::parse(IniFile->ReadString(MainForm, "Left", std::string()));
+    std::vector<StoredPlace::Area> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    if (const auto place = StoredPlace::placeFor(left, top, {x(), y()}, width(), titleBar, screens))
+        move(place->left, place->top);
 
     std::vector<std::string> history;
     for (int slot = 0; slot < HistorySlots; ++slot) {

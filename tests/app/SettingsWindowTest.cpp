@@ -152,32 +152,50 @@ void SettingsWindowTest::missingFileGivesDefaultsAndCloseCreatesIt()
 void SettingsWindowTest::placeRestored_data()
 {
     QTest::addColumn<std::string>("stored");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");  // -1: where the window was
-    QTest::newRow("decimal") << std::string("[MainForm]\nTop=98\nLeft=279\n") << 279 << 98;
-    QTest::newRow("hex and negative") << std::string("[MainForm]\nTop=0x40\nLeft=-30\n") << -30 << 64;
-    QTest::newRow("names in other case, CRLF") << std::string("[mainform]\r\ntop=$50\r\nLEFT=  +12\r\n") << 12 << 80;
-    QTest::newRow("top not a number") << std::string("[MainForm]\nTop=abc\nLeft=40\n") << 40 << -1;
+    QTest::addColumn<bool>("moved");  // false: the desktop places the window
+    QTest::addColumn<int>("left");  // -1: where the window was
+    QTest::addColumn<int>("top");
+    const auto row = [](const char* name, const char* stored, bool moved, int left, int top) {
+        QTest::newRow(name) << std::string(stored) << moved << left << top;
+    };
+    row("decimal", "[MainForm]\nTop=98\nLeft=279\n", true, 279, 98);
+    row("hex and negative", "[MainForm]\nTop=0x40\nLeft=-30\n", true, -30, 64);
+    row("names in other case, CRLF", "[mainform]\r\ntop=$50\r\nLEFT=  +12\r\n", true, 12, 80);
+    row("CR line ends", "[MainForm]\rTop=98\rLeft=279\r", true, 279, 98);
+    row("top not a number", "[MainForm]\nTop=abc\nLeft=40\n", true, 40, -1);
+    row("top only", "[MainForm]\nTop=70\n", true, -1, 70);
+    // The place where a window stands before it is shown is no reason to
+    // leave a stored place alone.
+    row("zero", "[MainForm]\nTop=0\nLeft=0\n", true, 0, 0);
+    // The offscreen screen is 800 x 800 at 0, 0: off every screen, the
+    // stored place goes, as where the layout of the screens has changed.
+    row("far off", "[MainForm]\nTop=99999\nLeft=99999\n", false, -1, -1);
+    row("below the screen", "[MainForm]\nTop=800\nLeft=10\n", false, -1, -1);
+    row("left of the screen", "[MainForm]\nTop=10\nLeft=-600\n", false, -1, -1);
+    row("beyond X11's coordinates", "[MainForm]\nTop=65636\nLeft=65636\n", false, -1, -1);
+    row("neither a number", "[MainForm]\nTop=abc\nLeft=\n", false, -1, -1);
 }
 
 void SettingsWindowTest::placeRestored()
 {
     QFETCH(std::string, stored);
+    QFETCH(bool, moved);
     QFETCH(int, left);
     QFETCH(int, top);
     // Where a window stands while it is created, before the desktop places it.
-    int unplacedTop = 0;
+    QPoint unplaced;
     {
         WindowFixture plain;
         plain.open();
-        unplacedTop = plain.form->y();
+        unplaced = plain.form->pos();
     }
     WindowFixture f;
     f.makeSettingsFile(stored);
     f.open();
     TForm1& w = *f.form;
+    QCOMPARE(w.testAttribute(Qt::WA_Moved), moved);
     w.show();
-    QCOMPARE(w.pos(), QPoint(left, top == -1 ? unplacedTop : top));
+    QCOMPARE(w.pos(), QPoint(left == -1 ? unplaced.x() : left, top == -1 ? unplaced.y() : top));
 
     // Moved by the user, then closed: the new place goes out.
     w.move(150, 120);

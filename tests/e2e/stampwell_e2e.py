@@ -292,6 +292,25 @@ class WindowCase(unittest.TestCase):
         if user is not None:
             self.assertEqual(os.stat(settings).st_uid, user)
 
+    def test_settings_off_every_screen_leave_the_place_to_the_desktop(self):
+        os.makedirs(os.path.dirname(self.settings_file()), exist_ok=True)
+        with open(self.settings_file(), "wb") as f:
+            f.write(b"[MainForm]\rTop=99999\rLeft=99999\r[UsedPaths]\rPath0=C:" +
+                    self.files.replace("/", "\\").encode() + b"\r")
+        make_files(self.files, ["here.txt"])
+        p = self.start(cwd=self.root)
+        g = p.geometry()
+        self.assertLess(g["X"], 1440)
+        self.assertLess(g["Y"], 900)
+        # The history of a file with CR line ends is read: the program opens
+        # in its folder.
+        until("the file list of the folder in the history", lambda: p.rows("Files") == ["here.txt"])
+        self.assertEqual(p.exit(), 0)
+        with open(self.settings_file(), "rb") as f:
+            text = f.read()
+        self.assertNotIn(b"\n", text)
+        self.assertIn(b"\rPath29=\r", text)
+
     def start_moved(self):
         """The program over kept.txt, its window moved to 137, 61."""
         make_files(self.files, ["kept.txt"])
