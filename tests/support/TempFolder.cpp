@@ -22,7 +22,9 @@ TempFolder::TempFolder()
 TempFolder::~TempFolder()
 {
     std::error_code ec;
-    // Give back write bits first so that read-only fixtures can go.
+    // Give back write bits first so that read-only fixtures can go, the
+    // folder itself included.
+    ::chmod(path_.c_str(), 0700);
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         ::chmod(it->path().c_str(), 0700);
