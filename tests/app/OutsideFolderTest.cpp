@@ -82,7 +82,7 @@ void prepare(WindowFixture& f)
     f.second.makeFile("target/t.txt");
     std::filesystem::create_directory_symlink(f.second.file("target"), f.folder.file("to-e"));
     makeDeep();
-    std::ofstream(f.settingsFile()) << "[UsedPaths]\nPath0=D:\\hist\n";
+    f.makeSettingsFile("[UsedPaths]\nPath0=D:\\hist\n");
 }
 
 Names namesOf(const QStringList& rows)

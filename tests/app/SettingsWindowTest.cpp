@@ -550,7 +550,7 @@ void SettingsWindowTest::deleteKeyInTheOpenList()
     WindowFixture f;
     for (const char* s : {"s1", "s2", "s3", "ab", "b", "1"})
         f.folder.makeFolder(s);
-    f.program.makeFile("Stampwell.INI", usedPaths({"D:\\s1", "D:\\s2", "D:\\s3"}));
+    f.makeSettingsFile(usedPaths({"D:\\s1", "D:\\s2", "D:\\s3"}));
     f.open();
     TForm1& w = *f.form;
     w.show();
