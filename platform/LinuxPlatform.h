@@ -34,7 +34,7 @@ namespace stampwell {
 // in a path does on Windows), driveCurrentFolder gives 15 for it; a share
 // path ("\\server\share") gives 53, since Linux has no such paths; an empty
 // path or one with a NUL byte gives 123.
-class LinuxPlatform : public Platform, public OutsideFolders {
+class LinuxPlatform : public Platform {
 public:
     struct Config {
         // The text of the mount table; empty: /proc/self/mountinfo.

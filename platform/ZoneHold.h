@@ -1,20 +1,20 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/LocalTime.h"
 
 namespace stampwell {
 
 // Holds the platform's time zone for as long as it lives (see
-// Platform::holdTimeZone): a run's conversions all use one zone.
+// LocalTime::holdTimeZone): a run's conversions all use one zone.
 class ZoneHold {
 public:
-    explicit ZoneHold(Platform& platform) : platform_(platform) { platform_.holdTimeZone(); }
+    explicit ZoneHold(LocalTime& platform) : platform_(platform) { platform_.holdTimeZone(); }
     ~ZoneHold() { platform_.releaseTimeZone(); }
     ZoneHold(const ZoneHold&) = delete;
     ZoneHold& operator=(const ZoneHold&) = delete;
 
 private:
-    Platform& platform_;
+    LocalTime& platform_;
 };
 
 }  // namespace stampwell

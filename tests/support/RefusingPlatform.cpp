@@ -65,4 +65,10 @@ std::string RefusingPlatform::shownPath(const std::string& path)
     return path;
 }
 
+int RefusingPlatform::folderAt(const std::string&, FolderPath& out)
+{
+    out = FolderPath();
+    return syserr::NotSupported;
+}
+
 }  // namespace stampwell::test

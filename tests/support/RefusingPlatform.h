@@ -36,6 +36,7 @@ public:
     [[nodiscard]] int replaceFile(const std::string& path, const std::string& bytes) override;
     [[nodiscard]] int replaceableFile(const std::string& path) override;
     [[nodiscard]] std::string shownPath(const std::string& path) override;
+    [[nodiscard]] int folderAt(const std::string& linuxPath, FolderPath& out) override;
 };
 
 }  // namespace stampwell::test
