@@ -67,8 +67,6 @@ namespace {
 constexpr unsigned long KeyHelpTopic = 200;
 constexpr unsigned long HistoryTopic = 9500;
 constexpr unsigned long AboutTopic = 9999;
-// The viewer macro that opens its search index.
-constexpr const char* SearchMacro = "SEARCH()";
 
 constexpr int ClientWidth = 487;
 constexpr int ClientHeight = 494;
@@ -831,7 +829,7 @@ void TForm1::Index1Click()
 {
     // Both requests are made, even when the first one fails.
     ApplicationHelp::request(HelpRequest::showFile());
-    ApplicationHelp::request(HelpRequest::runMacro(SearchMacro));
+    ApplicationHelp::request(HelpRequest::runMacro(HelpRequest::SearchMacro));
 }
 
 void TForm1::History1Click()

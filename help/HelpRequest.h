@@ -14,6 +14,9 @@ struct HelpRequest {
         Macro,     // run the viewer macro `macro`
     };
 
+    // The viewer macro that opens its search index.
+    static constexpr const char* SearchMacro = "SEARCH()";
+
     Command command = Command::Contents;
     unsigned long topic = 0;
     std::string macro;

@@ -9,12 +9,6 @@
 
 namespace stampwell {
 
-namespace {
-
-constexpr const char* SearchMacro = "SEARCH()";
-
-}  // namespace
-
 HelpViewerService::HelpViewerService() = default;
 
 HelpViewerService::~HelpViewerService()
@@ -55,7 +49,7 @@ bool HelpViewerService::request(const std::string& helpFile, const HelpRequest& 
     case HelpRequest::Command::Contents: return viewer->showContents();
     case HelpRequest::Command::ShowFile: return viewer->showFile();
     case HelpRequest::Command::Macro:
-        if (request.macro != SearchMacro)
+        if (request.macro != HelpRequest::SearchMacro)
             return false;
         return viewer->showSearch();
     case HelpRequest::Command::Topic:
