@@ -52,7 +52,7 @@ struct Result {
     long refused;
 };
 
-Result runPairs(LinuxPlatform& platform, long pairs)
+Result runPairs(Renames& renames, long pairs)
 {
     const std::string folder = bench::makeTempFolder("stampwell-bench-");
     if (::chdir(folder.c_str()) != 0)
@@ -74,7 +74,7 @@ Result runPairs(LinuxPlatform& platform, long pairs)
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = bench::processCpuSeconds();
     for (const std::string& name : names) {
-        if (CaseRename::RenameByCase(platform, CaseRename::LowerCase, name))
+        if (CaseRename::RenameByCase(renames, CaseRename::LowerCase, name))
             ++r.renamed;
         else
             ++r.refused;

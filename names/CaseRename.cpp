@@ -2,7 +2,7 @@
 
 #include "names/CaseForms.h"
 #include "platform/ErrorCodes.h"
-#include "platform/Platform.h"
+#include "platform/Renames.h"
 
 namespace stampwell {
 
@@ -16,7 +16,7 @@ std::optional<std::string> CaseRename::newName(int caseChoice, const std::string
     }
 }
 
-bool CaseRename::RenameByCase(Platform& platform, int caseChoice, const std::string& name)
+bool CaseRename::RenameByCase(Renames& renames, int caseChoice, const std::string& name)
 {
     const std::optional<std::string> target = newName(caseChoice, name);
     // A name of blanks only has an empty CamelCase form: no file can take it.
@@ -24,7 +24,7 @@ bool CaseRename::RenameByCase(Platform& platform, int caseChoice, const std::str
         return false;
     // An unchanged name still goes to the platform, which then only checks
     // that the file is there.
-    return platform.renameNoReplace(name, *target) == syserr::Success;
+    return renames.renameNoReplace(name, *target) == syserr::Success;
 }
 
 }  // namespace stampwell

@@ -5,7 +5,7 @@
 
 namespace stampwell {
 
-class Platform;
+class Renames;
 
 // Renames a file of the current folder to one of its case forms.
 class CaseRename {
@@ -24,7 +24,7 @@ public:
     // new name (a name already in that form counts, as long as the file is
     // there); false when no form is chosen or the rename fails. A failure
     // leaves every file as it was and raises nothing.
-    static bool RenameByCase(Platform& platform, int caseChoice, const std::string& name);
+    static bool RenameByCase(Renames& renames, int caseChoice, const std::string& name);
 };
 
 }  // namespace stampwell

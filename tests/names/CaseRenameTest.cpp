@@ -1,10 +1,10 @@
 #include "names/CaseRename.h"
 
-#include "support/FolderContents.h"
-#include "RenameOnlyPlatform.h"
-#include "support/WorkingFolder.h"
+#include "RecordingRenames.h"
 #include "platform/ErrorCodes.h"
+#include "support/FolderContents.h"
 #include "support/TempFolder.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ namespace {
 using test::FolderContents;
 
 // Answers every rename with a fixed code and touches no file.
-class ScriptedRenamePlatform : public test::RenameOnlyPlatform {
+class ScriptedRenames : public test::RecordingRenames {
 public:
-    explicit ScriptedRenamePlatform(int answer) : answer_(answer) {}
+    explicit ScriptedRenames(int answer) : answer_(answer) {}
     int renameNoReplace(const std::string& oldName, const std::string& newName) override
     {
         renames.emplace_back(oldName, newName);
@@ -47,7 +47,7 @@ TEST(RenameByCase, AsksThePlatformForTheChosenFormAndReportsItsAnswer)
     };
     for (const ChoiceCase& c : cases) {
         for (const int answer : {syserr::Success, syserr::AccessDenied, syserr::SharingViolation}) {
-            ScriptedRenamePlatform platform(answer);
+            ScriptedRenames platform(answer);
             const bool renamed = CaseRename::RenameByCase(platform, c.choice, name);
             if (!c.newName) {
                 EXPECT_FALSE(renamed) << c.choice;
@@ -64,7 +64,7 @@ TEST(RenameByCase, AsksThePlatformForTheChosenFormAndReportsItsAnswer)
 
 TEST(RenameByCase, AnEmptyNewNameFailsWithoutAskingThePlatform)
 {
-    ScriptedRenamePlatform platform(syserr::Success);
+    ScriptedRenames platform(syserr::Success);
     EXPECT_FALSE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, "   "));
     EXPECT_TRUE(platform.renames.empty());
 }
@@ -110,7 +110,7 @@ class RenameByCaseOnFiles : public ::testing::TestWithParam<FileCase> {
 protected:
     test::TempFolder folder;
     test::WorkingFolder inside{folder.path()};
-    test::RenameOnlyPlatform platform;
+    test::RecordingRenames platform;
 };
 
 TEST_P(RenameByCaseOnFiles, RenamesInPlaceAndNeverReplaces)

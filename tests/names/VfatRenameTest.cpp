@@ -1,11 +1,11 @@
 #include "names/CaseRename.h"
 #include "platform/NoReplaceRename.h"
 
+#include "RecordingRenames.h"
+#include "platform/ErrorCodes.h"
 #include "support/FolderContents.h"
-#include "RenameOnlyPlatform.h"
 #include "support/SignalWatch.h"
 #include "support/VfatFixture.h"
-#include "platform/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST_F(VfatRenameTest, AChangeOfCaseAloneIsStored)
 {
     FolderContents::write(volume.root(),
         {{"README.TXT", "read me"}, {"notes.txt", "notes"}, {"MY SONG TITLE.MP3", "song"}});
-    test::RenameOnlyPlatform platform;
+    test::RecordingRenames platform;
     EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::LowerCase, "README.TXT"));
     EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::UpperCase, "notes.txt"));
     EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, "MY SONG TITLE.MP3"));

@@ -1,10 +1,10 @@
-#include "RenameOnlyPlatform.h"
+#include "RecordingRenames.h"
 
 #include "platform/NoReplaceRename.h"
 
 namespace stampwell::test {
 
-int RenameOnlyPlatform::renameNoReplace(const std::string& oldName, const std::string& newName)
+int RecordingRenames::renameNoReplace(const std::string& oldName, const std::string& newName)
 {
     renames.emplace_back(oldName, newName);
     return NoReplaceRename::rename(oldName, newName);
