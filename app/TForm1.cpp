@@ -180,7 +180,7 @@ void TForm1::buildControls()
     FileListBox1->setFont(listFont);
     FileListBox1->setContextMenuPolicy(Qt::NoContextMenu);
 
-    DriveComboBox1 = place(new DriveComboBox(platform_, client), 8, 28, 250, 22);
+    DriveComboBox1 = place(new DriveComboBox(platform_, platform_, client), 8, 28, 250, 22);
     DriveComboBox1->setFont(listFont);
 
     RG_FNameChange = place(new RadioGroup(QStringLiteral(" File Name Selection "),
@@ -239,7 +239,7 @@ void TForm1::buildControls()
     BitBtn_OK = place(new QPushButton(QStringLiteral("OK"), client), 451, 2, 25, 20);
     BitBtn_OK->setAutoDefault(false);
 
-    DirectoryListBox1 = place(new DirectoryListBox(platform_, client), 8, 55, 249, 159);
+    DirectoryListBox1 = place(new DirectoryListBox(platform_, platform_, client), 8, 55, 249, 159);
     DirectoryListBox1->setFont(listFont);
     DirectoryListBox1->setFileList(FileListBox1);
 

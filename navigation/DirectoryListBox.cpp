@@ -29,21 +29,21 @@ std::string lastElement(const std::string& path)
 
 }  // namespace
 
-DirectoryListBox::DirectoryListBox(Platform& platform, QWidget* parent)
-    : QListWidget(parent), platform_(platform)
+DirectoryListBox::DirectoryListBox(Folders& folders, Drives& drives, QWidget* parent)
+    : QListWidget(parent), folders_(folders), drives_(drives)
 {
     setItemDelegate(new ListRowDelegate(16, 4, this));
     setIconSize(QSize(16, 15));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    current_ = platform_.currentFolderPath();
+    current_ = folders_.currentFolderPath();
     // The list is built when it is made. A folder that cannot be listed
     // shows its chain alone and no sub-folders; the error is not raised
     // here but by the file list's first read, once the window is shown.
     // One read serves the file list's first read as well.
     FolderListing listing;
-    if (current_.drive && platform_.enterAndList(current_, listing, Listed::Both) == syserr::Success)
+    if (current_.drive && folders_.enterAndList(current_, listing, Listed::Both) == syserr::Success)
         startFiles_ = std::move(listing.files);
     else
         listing = FolderListing{};
@@ -67,8 +67,7 @@ void DirectoryListBox::setFolder(const std::string& path)
 {
     if (path.empty())
         return;
-    if (current_.drive
-        && FileRows::sameFolder(path, currentFolder(), platform_.volumeFlagsOf(current_).caseSensitive))
+    if (current_.drive && FileRows::sameFolder(path, currentFolder(), drives_.volumeFlagsOf(current_).caseSensitive))
         return;
 
     std::string target = path;
@@ -76,7 +75,7 @@ void DirectoryListBox::setFolder(const std::string& path)
     if (!last.empty() && last != "." && last != "..") {
         bool drop = last.find_first_of("*?") != std::string::npos;
         std::uint32_t attributes = 0;
-        if (!drop && platform_.attributes(path, attributes) == 0 && !(attributes & attr::Directory))
+        if (!drop && folders_.attributes(path, attributes) == 0 && !(attributes & attr::Directory))
             drop = true;
         if (drop) {
             target = path.substr(0, path.size() - last.size());
@@ -86,7 +85,7 @@ void DirectoryListBox::setFolder(const std::string& path)
     }
 
     FolderPath folder;
-    if (const int code = platform_.resolveFolder(target, folder))
+    if (const int code = folders_.resolveFolder(target, folder))
         throw InOutError(code);
     setFolderPath(folder);
 }
@@ -99,7 +98,7 @@ void DirectoryListBox::setFolderPath(const FolderPath& folder)
     BusyPointer busy;
     // One read serves both lists; nothing is shown before it succeeded.
     FolderListing listing;
-    if (const int code = platform_.enterAndList(folder, listing, fileList_ ? Listed::Both : Listed::Folders))
+    if (const int code = folders_.enterAndList(folder, listing, fileList_ ? Listed::Both : Listed::Folders))
         throw InOutError(code);
     current_ = folder;
     startFiles_.reset();

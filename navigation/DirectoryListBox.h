@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Drives.h"
+#include "platform/Folders.h"
 
 namespace stampwell {
 
@@ -19,7 +20,9 @@ class DirectoryListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    DirectoryListBox(Platform& platform, QWidget* parent = nullptr);
+    // Enters and lists folders through `folders`; `drives` tells whether a
+    // folder's volume minds the case of names.
+    DirectoryListBox(Folders& folders, Drives& drives, QWidget* parent = nullptr);
 
     // Links the file list that follows this list's folder. The files of the
     // read made with this list go to the file list's first read.
@@ -59,7 +62,8 @@ protected:
 private:
     void rebuild(const std::vector<std::string>& folders);
 
-    Platform& platform_;
+    Folders& folders_;
+    Drives& drives_;
     FileListBox* fileList_ = nullptr;
     std::optional<NameBlock> startFiles_;  // the files of the first read, until linked
     FolderPath current_;

@@ -9,17 +9,16 @@
 
 namespace stampwell {
 
-DriveComboBox::DriveComboBox(Platform& platform, QWidget* parent)
-    : QComboBox(parent), platform_(platform)
+DriveComboBox::DriveComboBox(Drives& drives, Folders& folders, QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setIconSize(QSize(16, 15));
-    for (const DriveInfo& d : platform_.drives()) {
+    for (const DriveInfo& d : drives.drives()) {
         const std::string text = entryText(d);
         addItem(Glyphs::drive(d.type), DisplayText::fromBytes(text));
     }
     setCurrentIndex(-1);
-    const std::string folder = platform_.currentFolder();
+    const std::string folder = folders.currentFolder();
     const char start = folder.size() >= 2 && folder[1] == ':' ? folder[0] : 0;
     // Built with its drive already set: highlight it without an event.
     drive_ = ascii::lower(start);

@@ -3,7 +3,8 @@
 #include <QComboBox>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/Drives.h"
+#include "platform/Folders.h"
 
 namespace stampwell {
 
@@ -13,7 +14,8 @@ class DriveComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    DriveComboBox(Platform& platform, QWidget* parent = nullptr);
+    // Lists the drives; the current folder's drive is the one it starts on.
+    DriveComboBox(Drives& drives, Folders& folders, QWidget* parent = nullptr);
 
     char drive() const { return drive_; }
     void setDrive(char c);
@@ -27,7 +29,6 @@ signals:
     void driveChanged();
 
 private:
-    Platform& platform_;
     char drive_ = 0;
 };
 

@@ -13,8 +13,8 @@
 
 namespace stampwell {
 
-FileListBox::FileListBox(Platform& platform, QWidget* parent)
-    : QListView(parent), platform_(platform), model_(new FileListModel(this))
+FileListBox::FileListBox(Folders& folders, QWidget* parent)
+    : QListView(parent), folders_(folders), model_(new FileListModel(this))
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -23,7 +23,7 @@ FileListBox::FileListBox(Platform& platform, QWidget* parent)
     setItemDelegate(new ListRowDelegate(16, 6, this));
     setIconSize(QSize(16, 15));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    folder_ = platform_.currentFolderPath();
+    folder_ = folders_.currentFolderPath();
 }
 
 std::string FileListBox::folder() const
@@ -90,7 +90,7 @@ void FileListBox::updateList()
     // and while the folder gives the names it gave last time none is stored
     // again. Given just those, under the same order, the rows stand.
     const std::string rule = FileRows::userSortRule();
-    const int code = platform_.enterAndList(folder_, listing, Listed::Files, [this, &listing, &rule] {
+    const int code = folders_.enterAndList(folder_, listing, Listed::Files, [this, &listing, &rule] {
         filling_ = true;
         NameBlock earlier = model_->takeNames();
         filling_ = false;

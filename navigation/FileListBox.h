@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "platform/Folders.h"
 
 namespace stampwell {
 
@@ -18,7 +18,7 @@ class FileListBox : public QListView {
     Q_OBJECT
 
 public:
-    FileListBox(Platform& platform, QWidget* parent = nullptr);
+    FileListBox(Folders& folders, QWidget* parent = nullptr);
 
     // The folder in system form ("C:\a"); "" when it has none.
     std::string folder() const;
@@ -78,7 +78,7 @@ private:
     // Shows the files as the rows; `sorted` when they are in order already.
     void fill(NameBlock files, bool sorted = false);
 
-    Platform& platform_;
+    Folders& folders_;
     FileListModel* model_;
     FolderPath folder_;
     int lastReported_ = -1;

@@ -43,11 +43,6 @@ bool FileRows::isExecutableName(std::string_view name)
     return e == ".exe" || e == ".com" || e == ".bat" || e == ".pif";
 }
 
-bool FileRows::lessIgnoringCase(const std::string& a, const std::string& b)
-{
-    return NameCollation::lessAsciiIgnoringCase(a, b);
-}
-
 bool FileRows::sameFolder(const std::string& a, const std::string& b, bool caseSensitive)
 {
     return caseSensitive ? a == b : ascii::equalsIgnoringCase(a, b);

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/NameBlock.h"
 
 namespace stampwell {
 
@@ -26,11 +26,6 @@ public:
 
     // True for the extensions that get the executable glyph.
     static bool isExecutableName(std::string_view name);
-
-    // The order of the C locale: names by their ASCII lower-case bytes,
-    // then by the bytes themselves so that the order never depends on the
-    // directory's.
-    static bool lessIgnoringCase(const std::string& a, const std::string& b);
 
     // Whether two folder paths name the same folder: exactly equal on a
     // volume with case-sensitive names, equal ignoring ASCII case elsewhere.

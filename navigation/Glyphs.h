@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "platform/Platform.h"
+#include "platform/Drives.h"
 
 namespace stampwell {
 
