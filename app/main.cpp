@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     stampwell::LinuxPlatform platform;
 
     // The help collection is found from the program's own place.
-    stampwell::HelpViewerService help;
+    stampwell::HelpViewerService help(platform);
     stampwell::ApplicationHelp::setService(&help);
     const std::string program = platform.programFile();
     stampwell::ApplicationHelp::setHelpFile(stampwell::HelpFile::locate(

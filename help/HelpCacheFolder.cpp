@@ -1,6 +1,7 @@
 #include "help/HelpCacheFolder.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace stampwell {
 
@@ -22,9 +23,9 @@ std::string hashText(const std::string& bytes)
     return text;
 }
 
-bool absolute(const std::string& path)
+bool absolute(const std::optional<std::string>& path)
 {
-    return !path.empty() && path.front() == '/';
+    return path && !path->empty() && path->front() == '/';
 }
 
 // Ready to have "/name" appended: the root folder becomes empty.
@@ -37,14 +38,13 @@ std::string joinable(std::string folder)
 
 }  // namespace
 
-std::string HelpCacheFolder::forCollection(const std::string& collection, const std::string& cacheHome,
-                                           const std::string& home)
+std::string HelpCacheFolder::forCollection(const std::string& collection, ProgramPlaces& places)
 {
     std::string cache;
-    if (absolute(cacheHome))
-        cache = joinable(cacheHome);
-    else if (absolute(home))
-        cache = joinable(home) + "/.cache";
+    if (const std::optional<std::string> cacheHome = places.environment("XDG_CACHE_HOME"); absolute(cacheHome))
+        cache = joinable(*cacheHome);
+    else if (const std::optional<std::string> home = places.environment("HOME"); absolute(home))
+        cache = joinable(*home) + "/.cache";
     else
         return {};
     return cache + "/stampwell/help-" + hashText(collection);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/ProgramPlaces.h"
+
 namespace stampwell {
 
 // Where the help's search index is built when the one installed with the
@@ -10,13 +12,11 @@ namespace stampwell {
 // bytes.
 class HelpCacheFolder {
 public:
-    // `cacheHome` and `home` are the values of XDG_CACHE_HOME and HOME,
-    // empty where unset. Gives <cache>/stampwell/help-<16 hex digits of the
-    // collection path's hash>, where <cache> is `cacheHome` when it is an
-    // absolute path and `home` + "/.cache" otherwise; empty when neither
-    // gives an absolute folder, and the index is then built nowhere.
-    static std::string forCollection(const std::string& collection, const std::string& cacheHome,
-                                     const std::string& home);
+    // Gives <cache>/stampwell/help-<16 hex digits of the collection path's
+    // hash>, where <cache> is XDG_CACHE_HOME when it is an absolute path and
+    // HOME + "/.cache" otherwise, as `places` gives the two; empty when
+    // neither gives an absolute folder, and the index is then built nowhere.
+    static std::string forCollection(const std::string& collection, ProgramPlaces& places);
 };
 
 }  // namespace stampwell

@@ -9,7 +9,7 @@
 
 namespace stampwell {
 
-HelpViewerService::HelpViewerService() = default;
+HelpViewerService::HelpViewerService(ProgramPlaces& places) : places_(places) {}
 
 HelpViewerService::~HelpViewerService()
 {
@@ -24,10 +24,7 @@ HelpViewer* HelpViewerService::open(const std::string& helpFile)
         return viewer_.get();
     // Looked for again at every request while it is not there: the help may
     // have been installed, or repaired, since.
-    auto viewer =
-        std::make_unique<HelpViewer>(helpFile,
-                                     HelpCacheFolder::forCollection(helpFile, qgetenv("XDG_CACHE_HOME").toStdString(),
-                                                                    qgetenv("HOME").toStdString()));
+    auto viewer = std::make_unique<HelpViewer>(helpFile, HelpCacheFolder::forCollection(helpFile, places_));
     if (viewer_ && file_ == helpFile && viewer->collection() == viewer_->collection())
         return viewer_.get();  // the window that says so stays as it is
     if (viewer_ && viewer_->isVisible())

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "help/HelpService.h"
+#include "platform/ProgramPlaces.h"
 
 namespace stampwell {
 
@@ -12,10 +13,11 @@ class HelpViewer;
 // The program's help service: requests go to a help viewer window of the
 // program's own, opened at the first request, and web addresses to the
 // desktop's open action. Where the help file is missing or cannot be read,
-// the viewer's window says so.
+// the viewer's window says so. Search indexes that cannot be used where the
+// help lies are built in the user's cache, found through `places`.
 class HelpViewerService : public HelpService {
 public:
-    HelpViewerService();
+    explicit HelpViewerService(ProgramPlaces& places);
     ~HelpViewerService() override;
 
     bool request(const std::string& helpFile, const HelpRequest& request) override;
@@ -27,6 +29,7 @@ public:
 private:
     HelpViewer* open(const std::string& helpFile);
 
+    ProgramPlaces& places_;
     std::unique_ptr<HelpViewer> viewer_;
     std::string file_;
 };

@@ -173,7 +173,8 @@ struct InstalledProgram {
     std::string collection() const { return folder.file("Stampwell.qhc"); }
 
     TempFolder folder;
-    HelpViewerService service;
+    LinuxPlatform places;  // the user's cache as the environment names it
+    HelpViewerService service{places};
 };
 
 // Makes the program's folder read-only, as a system-wide install is for
@@ -613,7 +614,8 @@ void HelpCommandsTest::installedHelpIsOnlyRead()
 
 void HelpCommandsTest::viewerShowsTopicsInAWindowOfItsOwn()
 {
-    HelpViewerService viewer;
+    LinuxPlatform places;
+    HelpViewerService viewer(places);
     ApplicationHelp::setService(&viewer);
     WindowFixture f;
     ApplicationHelp::setHelpFile(STAMPWELL_HELP_COLLECTION);
@@ -651,7 +653,8 @@ void HelpCommandsTest::viewerShowsTopicsInAWindowOfItsOwn()
 
 void HelpCommandsTest::viewerGoesWithTheMainWindow()
 {
-    HelpViewerService viewer;
+    LinuxPlatform places;
+    HelpViewerService viewer(places);
     ApplicationHelp::setService(&viewer);
     ApplicationHelp::setHelpFile(STAMPWELL_HELP_COLLECTION);
     WindowFixture f;

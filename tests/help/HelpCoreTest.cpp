@@ -14,6 +14,7 @@
 #include "help/HelpFile.h"
 #include "help/HelpService.h"
 #include "platform/Ascii.h"
+#include "support/TablePlaces.h"
 
 using namespace stampwell;
 
@@ -90,7 +91,7 @@ TEST(HelpFile, BuiltProgramFindsTheBuiltCollection)
 struct CacheCase {
     const char* name;
     std::string cacheHome;  // XDG_CACHE_HOME, empty: unset
-    std::string home;
+    std::string home;  // HOME, empty: unset
     std::string expectedFolder;  // before "/help-<hash>"; empty: none at all
 };
 
@@ -99,12 +100,24 @@ void PrintTo(const CacheCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// The user's places with these two variables, where they are not empty.
+test::TablePlaces withHomes(const std::string& cacheHome, const std::string& home)
+{
+    test::TablePlaces places;
+    if (!cacheHome.empty())
+        places.env["XDG_CACHE_HOME"] = cacheHome;
+    if (!home.empty())
+        places.env["HOME"] = home;
+    return places;
+}
+
 class HelpCacheFolderPlace : public ::testing::TestWithParam<CacheCase> {};
 
 TEST_P(HelpCacheFolderPlace, FollowsTheUsersCacheFolder)
 {
     const CacheCase& c = GetParam();
-    const std::string folder = HelpCacheFolder::forCollection("/opt/sw/Stampwell.qhc", c.cacheHome, c.home);
+    test::TablePlaces places = withHomes(c.cacheHome, c.home);
+    const std::string folder = HelpCacheFolder::forCollection("/opt/sw/Stampwell.qhc", places);
     if (c.expectedFolder.empty()) {
         EXPECT_EQ(folder, "");
         return;
@@ -131,8 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HelpCacheFolder, OneFolderForEachCollection)
 {
-    const auto folder = [](const std::string& collection) {
-        return HelpCacheFolder::forCollection(collection, "/c", "/home/me");
+    test::TablePlaces places = withHomes("/c", "/home/me");
+    const auto folder = [&places](const std::string& collection) {
+        return HelpCacheFolder::forCollection(collection, places);
     };
     EXPECT_EQ(folder("/opt/a/Stampwell.qhc"), folder("/opt/a/Stampwell.qhc"));
     EXPECT_NE(folder("/opt/a/Stampwell.qhc"), folder("/opt/b/Stampwell.qhc"));

@@ -7,16 +7,24 @@
 #include <QTest>
 #include <filesystem>
 
+#include "help/HelpRequest.h"
 #include "help/HelpSearchIndex.h"
 #include "help/HelpViewer.h"
+#include "help/HelpViewerService.h"
 #include "support/FolderState.h"
 #include "support/InstalledHelp.h"
+#include "support/ScopedVariable.h"
+#include "support/TablePlaces.h"
 #include "support/TempFolder.h"
 
+using stampwell::HelpRequest;
 using stampwell::HelpSearchIndex;
 using stampwell::HelpViewer;
+using stampwell::HelpViewerService;
 using stampwell::test::FolderState;
 using stampwell::test::InstalledHelp;
+using stampwell::test::ScopedVariable;
+using stampwell::test::TablePlaces;
 using stampwell::test::TempFolder;
 
 class HelpSearchIndexTest : public QObject {
@@ -26,6 +34,7 @@ private slots:
     void cacheIndexIsMadeOnceAndKept();
     void newCollectionIsCopiedAgain();
     void withoutACacheFolderNothingIsBuilt();
+    void serviceBuildsInTheCacheItsPlacesName();
 };
 
 namespace {
@@ -121,6 +130,29 @@ void HelpSearchIndexTest::withoutACacheFolderNothingIsBuilt()
         QCOMPARE(search(viewer, QStringLiteral("CamelCase")), QStringList());
     }
     QCOMPARE(state(install.folder.path()), before);
+}
+
+void HelpSearchIndexTest::serviceBuildsInTheCacheItsPlacesName()
+{
+    const Install install;
+    // The process's own environment names another cache: the program's
+    // places are what counts.
+    const TempFolder elsewhere;
+    const ScopedVariable processCache("XDG_CACHE_HOME", elsewhere.path().c_str());
+    TablePlaces places;
+    places.env["XDG_CACHE_HOME"] = install.cache.path();
+    places.env["HOME"] = elsewhere.path();
+
+    HelpViewerService service(places);
+    QVERIFY(service.request(install.collection(), HelpRequest::contents()));
+    HelpViewer* viewer = service.viewer();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->searchIndex()->source(), HelpSearchIndex::Source::Cache);
+    QVERIFY(indexed(*viewer));
+    const QString made = state(install.cache.path());
+    QVERIFY2(made.contains(QLatin1String("stampwell/help-")), qPrintable(made));
+    QVERIFY2(made.contains(QLatin1String(".Stampwell/fts f")), qPrintable(made));
+    QVERIFY(std::filesystem::is_empty(elsewhere.path()));
 }
 
 QTEST_MAIN(HelpSearchIndexTest)
