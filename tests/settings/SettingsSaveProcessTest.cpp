@@ -43,9 +43,9 @@ std::string tagOf(int a, int b)
 }
 
 // The save of a close: Top, Left and a history of 30 entries, all tagged.
-void saveHistory(LinuxPlatform& platform, const std::string& file, const std::string& tag)
+void saveHistory(WholeFileStore& files, const std::string& file, const std::string& tag)
 {
-    IniFile ini(platform, file);
+    IniFile ini(files, file);
     ini.WriteInteger("MainForm", "Top", 98);
     ini.WriteInteger("MainForm", "Left", 279);
     for (int i = 0; i < 30; ++i)
