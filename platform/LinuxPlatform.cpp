@@ -5,6 +5,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 #include "platform/FolderStream.h"
+#include "platform/LinuxPath.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/LocaleReader.h"
 #include "platform/NoReplaceRename.h"
@@ -53,28 +54,7 @@ std::string joinLinux(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-std::vector<std::string> splitLinux(const std::string& path)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (i > start)
-                out.push_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
 constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-
-// One name of a folder path: never empty, "." or "..", never a separator.
-bool isPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-           && name.find('\0') == std::string::npos;
-}
 
 // Enters a Linux folder given as text, name by name, so that its length
 // does not matter. With fileMeansFolder, a last name that is no folder (a
@@ -87,7 +67,7 @@ int enterLinuxFolder(const std::string& path, bool fileMeansFolder = false)
     FileDescriptor fd(::open(path[0] == '/' ? "/" : ".", FolderFlags));
     if (!fd)
         return errno;
-    const std::vector<std::string> names = splitLinux(path);
+    const std::vector<std::string> names = LinuxPath::names(path);
     const bool lastMayBeFile = fileMeansFolder && path.back() != '/';
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool mayBeFile = lastMayBeFile && i + 1 == names.size();
@@ -124,7 +104,7 @@ int currentLinuxFolder(std::string& out)
 std::string lexicallyNormal(const std::string& path)
 {
     std::string out;
-    for (const std::string& name : SystemPath::resolve({}, splitLinux(path)))
+    for (const std::string& name : SystemPath::resolve({}, LinuxPath::names(path)))
         out += "/" + name;
     return out.empty() ? "/" : out;
 }
@@ -222,7 +202,8 @@ FolderPath LinuxPlatform::folderOfLinuxPath(const std::string& absolute) const
     const DriveInfo* drive = table_.driveHolding(absolute);
     if (!drive)
         return {};
-    return {drive->letter, splitLinux(drive->mountPoint == "/" ? absolute : absolute.substr(drive->mountPoint.size()))};
+    return {drive->letter,
+            LinuxPath::names(drive->mountPoint == "/" ? absolute : absolute.substr(drive->mountPoint.size()))};
 }
 
 int LinuxPlatform::folderAt(const std::string& linuxPath, FolderPath& out)
@@ -322,7 +303,7 @@ int LinuxPlatform::openFolder(const FolderPath& folder, std::size_t count) const
     }
     FileDescriptor fd(::open(drive->mountPoint.c_str(), FolderFlags));
     for (std::size_t i = 0; fd && i < count && i < folder.names.size(); ++i) {
-        if (!isPlainName(folder.names[i])) {
+        if (!LinuxPath::isStoredName(folder.names[i])) {
             errno = EINVAL;
             return -1;
         }
@@ -727,7 +708,7 @@ std::string LinuxPlatform::systemPathOf(const std::string& linuxPath)
         return out;
     }
     const std::string rest = drive->mountPoint == "/" ? linuxPath : linuxPath.substr(drive->mountPoint.size());
-    return SystemPath::join(drive->letter, splitLinux(rest));
+    return SystemPath::join(drive->letter, LinuxPath::names(rest));
 }
 
 }  // namespace stampwell

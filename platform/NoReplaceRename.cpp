@@ -4,6 +4,7 @@
 #include "platform/EndSignals.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/LinuxPath.h"
 #include "platform/SystemPath.h"
 
 #include <cerrno>
@@ -32,12 +33,6 @@ constexpr unsigned NoReplaceFlag = 1u << 0;
 #endif
 
 constexpr decltype(statfs::f_type) FuseSuperMagic = 0x65735546;
-
-bool isValidName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\0') == std::string::npos;
-}
 
 bool differsInAsciiCaseOnly(const std::string& a, const std::string& b)
 {
@@ -241,7 +236,7 @@ std::string NoReplaceRename::temporaryName(const std::string& oldName)
 int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const std::string& newName,
                                 const BetweenSteps& betweenSteps)
 {
-    if (!isValidName(oldName) || !isValidName(newName))
+    if (!LinuxPath::isStoredName(oldName) || !LinuxPath::isStoredName(newName))
         return syserr::InvalidName;
     if (oldName == newName) {
         struct stat st {};

@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderStream.h"
+#include "platform/LinuxPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,20 +27,6 @@ int lastError()
     return systemErrorFromErrno(errno);
 }
 
-std::vector<std::string> namesOf(const std::string& linuxPath)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= linuxPath.size(); ++i) {
-        if (i == linuxPath.size() || linuxPath[i] == '/') {
-            if (i > start)
-                out.push_back(linuxPath.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
 // Opens the folder that holds the path's last name, walking from the root,
 // and makes the folders that are missing where asked to.
 int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std::string& name,
@@ -47,7 +34,7 @@ int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std:
 {
     if (linuxPath.empty() || linuxPath[0] != '/' || linuxPath.find('\0') != std::string::npos)
         return syserr::InvalidName;
-    const std::vector<std::string> names = namesOf(linuxPath);
+    const std::vector<std::string> names = LinuxPath::names(linuxPath);
     if (names.empty())
         return syserr::InvalidName;
     folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
