@@ -45,6 +45,11 @@ int systemErrorFromErrno(int e)
     }
 }
 
+int lastSystemError()
+{
+    return systemErrorFromErrno(errno);
+}
+
 std::string inOutErrorText(int code)
 {
     switch (code) {

@@ -31,6 +31,9 @@ constexpr int GenFailure = 31;
 // The one table from errno to the Windows code that means the same.
 [[nodiscard]] int systemErrorFromErrno(int errnoValue);
 
+// The Windows code for errno as the last failed system call left it.
+[[nodiscard]] int lastSystemError();
+
 // The text of an input/output error with a system error code.
 std::string inOutErrorText(int code);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/ReadOnlyMode.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,21 +14,14 @@ namespace stampwell {
 
 namespace {
 
-constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
-
-int lastError()
-{
-    return systemErrorFromErrno(errno);
-}
-
 // Opens the name only to look at what it reaches (O_PATH): no device driver
 // runs, no FIFO end is taken, nothing waits. 0 when it is a regular file.
 int lookAt(const FileDescriptor& fd, struct stat& st)
 {
     if (fd.get() < 0)
-        return lastError();
+        return lastSystemError();
     if (::fstat(fd.get(), &st) != 0)
-        return lastError();
+        return lastSystemError();
     if (!S_ISREG(st.st_mode))
         return syserr::AccessDenied;
     return syserr::Success;
@@ -72,10 +66,10 @@ int mayRead(int fd, const struct stat& st)
     if (::faccessat(fd, "", R_OK, AT_EMPTY_PATH | AT_EACCESS) == 0)
         return syserr::Success;
     if (!notHere(errno))
-        return lastError();
+        return lastSystemError();
     // Kernels before faccessat2 (and filters that do not know it).
     const FileDescriptor opened(reopen(fd, O_RDONLY));
-    return opened.get() < 0 ? lastError() : syserr::Success;
+    return opened.get() < 0 ? lastSystemError() : syserr::Success;
 }
 
 int readOpened(int fd, const struct stat& st, FileTime& out)
@@ -102,7 +96,7 @@ FileIdentity identityOf(const struct stat& st)
 // file for writing does not date it either.
 bool mayWrite(const struct stat& st)
 {
-    if ((st.st_mode & AnyWriteBit) == 0)
+    if (isReadOnlyMode(st.st_mode))
         return false;
     // Where the owner may write, so may whoever may set the time: the caller
     // is asked for only when it matters (a system call per file saved).
@@ -123,12 +117,12 @@ int setLastWrite(int fd, const struct stat& st, const FileTime& time)
     if (::utimensat(fd, "", times, AT_EMPTY_PATH) == 0)
         return syserr::Success;
     if (errno != EINVAL)
-        return lastError();
+        return lastSystemError();
     // Kernels that do not take AT_EMPTY_PATH here.
     const FileDescriptor opened(reopen(fd, O_WRONLY));
     if (opened.get() < 0)
-        return lastError();
-    return ::futimens(opened.get(), times) == 0 ? syserr::Success : lastError();
+        return lastSystemError();
+    return ::futimens(opened.get(), times) == 0 ? syserr::Success : lastSystemError();
 }
 
 }  // namespace

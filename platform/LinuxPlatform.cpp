@@ -9,6 +9,7 @@
 #include "platform/LocalTimeZone.h"
 #include "platform/LocaleReader.h"
 #include "platform/NoReplaceRename.h"
+#include "platform/ReadOnlyMode.h"
 #include "platform/SystemPath.h"
 #include "platform/WholeFile.h"
 
@@ -94,7 +95,7 @@ int currentLinuxFolder(std::string& out)
 {
     char* buf = ::getcwd(nullptr, 0);
     if (!buf)
-        return systemErrorFromErrno(errno);
+        return lastSystemError();
     out = buf;
     std::free(buf);
     return syserr::Success;
@@ -116,7 +117,7 @@ std::uint32_t attributesOf(mode_t mode, const char* name)
         a |= attr::Directory;
     else if (S_ISREG(mode)) {
         a |= attr::Archive;
-        if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        if (isReadOnlyMode(mode))
             a |= attr::ReadOnly;
     } else
         a |= attr::System;
@@ -223,7 +224,7 @@ int LinuxPlatform::folderAt(const std::string& linuxPath, FolderPath& out)
     // then goes back, and the caller enters the folder found by its names.
     const FileDescriptor previous(::open(".", FolderFlags));
     if (!previous)
-        return systemErrorFromErrno(errno);
+        return lastSystemError();
     if (const int err = enterLinuxFolder(linuxPath, true))
         return systemErrorFromErrno(err);
     std::string entered;
@@ -358,8 +359,8 @@ int LinuxPlatform::enterFolder(const FolderPath& folder)
 {
     const FileDescriptor fd(openFolder(folder, folder.names.size()));
     if (!fd)
-        return systemErrorFromErrno(errno);
-    return ::fchdir(fd.get()) == 0 ? syserr::Success : systemErrorFromErrno(errno);
+        return lastSystemError();
+    return ::fchdir(fd.get()) == 0 ? syserr::Success : lastSystemError();
 }
 
 int LinuxPlatform::enter(const FolderPath& folder)
@@ -420,7 +421,7 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
         if (const FileDescriptor listable(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); listable)
             readable();
         else
-            rc = systemErrorFromErrno(errno);
+            rc = lastSystemError();
     }
     if (rc == syserr::Success)
         rc = listCurrentFolder(out, what);
@@ -455,14 +456,14 @@ int LinuxPlatform::attributes(const std::string& path, std::uint32_t& out)
     struct stat st {};
     if (r.names.empty()) {
         if (::stat(table_.drive(r.drive)->mountPoint.c_str(), &st) != 0)
-            return systemErrorFromErrno(errno);
+            return lastSystemError();
         out = attributesOf(st.st_mode, "");
         return syserr::Success;
     }
     // The name is looked at from its folder, which is walked to.
     const FileDescriptor parent(openFolder(r, r.names.size() - 1));
     if (!parent) {
-        const int rc = systemErrorFromErrno(errno);
+        const int rc = lastSystemError();
         return rc == syserr::FileNotFound ? syserr::PathNotFound : rc;
     }
     const std::string& name = r.names.back();
@@ -505,7 +506,7 @@ int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
     out.folders.clear();
     const FolderStream d(::opendir("."));
     if (!d)
-        return systemErrorFromErrno(errno);
+        return lastSystemError();
     const int fd = ::dirfd(d.get());
     const bool files = (static_cast<int>(what) & static_cast<int>(Listed::Files)) != 0;
     const bool folders = (static_cast<int>(what) & static_cast<int>(Listed::Folders)) != 0;

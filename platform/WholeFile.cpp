@@ -4,6 +4,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FolderStream.h"
 #include "platform/LinuxPath.h"
+#include "platform/ReadOnlyMode.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,15 +18,9 @@ namespace stampwell {
 
 namespace {
 
-constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinkHops = 40;
 constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t TemporarySuffixLength = 8;
-
-int lastError()
-{
-    return systemErrorFromErrno(errno);
-}
 
 // Opens the folder that holds the path's last name, walking from the root,
 // and makes the folders that are missing where asked to.
@@ -39,17 +34,17 @@ int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std:
         return syserr::InvalidName;
     folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
-        return lastError();
+        return lastSystemError();
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
         int next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && missing == WholeFile::MissingFolders::Make) {
             // Another save may make it at the same time.
             if (::mkdirat(folder.get(), names[i].c_str(), 0700) != 0 && errno != EEXIST)
-                return lastError();
+                return lastSystemError();
             next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         }
         if (next < 0)
-            return errno == ENOENT || errno == ENOTDIR ? syserr::PathNotFound : lastError();
+            return errno == ENOENT || errno == ENOTDIR ? syserr::PathNotFound : lastSystemError();
         folder.reset(next);
     }
     name = names.back();
@@ -69,7 +64,7 @@ int linkTarget(int folder, const std::string& name, const std::string& linuxPath
     for (;;) {
         const ssize_t n = ::readlinkat(folder, name.c_str(), target.data(), target.size());
         if (n < 0)
-            return lastError();
+            return lastSystemError();
         if (static_cast<std::size_t>(n) < target.size()) {
             target.resize(static_cast<std::size_t>(n));
             break;
@@ -144,10 +139,10 @@ int createUnnamed(int folder, mode_t mode, Temporary& temp, bool& unsupported)
     FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (!fd) {
         unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
-        return lastError();
+        return lastSystemError();
     }
     if (::flock(fd.get(), LOCK_EX) != 0)
-        return lastError();
+        return lastSystemError();
     temp.fd = std::move(fd);
     return syserr::Success;
 }
@@ -163,7 +158,7 @@ int createNamed(int folder, const std::string& name, mode_t mode, Temporary& tem
         if (!fd) {
             if (errno == EEXIST)
                 continue;
-            return lastError();
+            return lastSystemError();
         }
         struct stat held {};
         struct stat named {};
@@ -192,7 +187,7 @@ int nameUnnamed(int folder, const std::string& name, Temporary& temp)
             return syserr::Success;
         }
         if (errno != EEXIST)
-            return lastError();
+            return lastSystemError();
     }
     return syserr::AccessDenied;
 }
@@ -209,7 +204,7 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
     bool exists = true;
     if (::fstatat(folder.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            return lastError();
+            return lastSystemError();
         exists = false;
     }
     if (exists && S_ISLNK(old.st_mode)) {
@@ -222,7 +217,7 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
             return rc;
         return replaceIn(next, bytes, write, missing, hops + 1);
     }
-    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & AnyWriteBit) == 0))
+    if (exists && (!S_ISREG(old.st_mode) || isReadOnlyMode(old.st_mode)))
         return syserr::AccessDenied;
 
     removeLeftTemporaries(folder.get(), name);
@@ -247,17 +242,17 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
         // A file system without modes (FAT through FUSE) has none to keep.
         (void)::fchown(temp.fd.get(), old.st_uid, old.st_gid);
         if (::fchmod(temp.fd.get(), old.st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
-            return fail(lastError());
+            return fail(lastSystemError());
     }
     if (const int written = write(temp.fd.get(), bytes))
         return fail(written);
     if (::fsync(temp.fd.get()) != 0)
-        return fail(lastError());
+        return fail(lastSystemError());
     if (temp.name.empty())
         if (const int named = nameUnnamed(folder.get(), name, temp))
             return fail(named);
     if (::renameat(folder.get(), temp.name.c_str(), folder.get(), name.c_str()) != 0)
-        return fail(lastError());
+        return fail(lastSystemError());
     // Flushed before: a late error at the close changes nothing on disk.
     (void)temp.fd.close();
     return syserr::Success;
@@ -273,10 +268,10 @@ int WholeFile::read(const std::string& linuxPath, std::string& out)
         return rc;
     FileDescriptor fd(::openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd)
-        return errno == ENOENT ? syserr::FileNotFound : lastError();
+        return errno == ENOENT ? syserr::FileNotFound : lastSystemError();
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return lastError();
+        return lastSystemError();
     if (!S_ISREG(st.st_mode))
         return syserr::AccessDenied;
     // Read straight into the text, in one piece where the size holds.
@@ -290,7 +285,7 @@ int WholeFile::read(const std::string& linuxPath, std::string& out)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return lastError();
+            return lastSystemError();
         }
         if (n == 0)
             break;
@@ -315,8 +310,8 @@ int WholeFile::replaceable(const std::string& linuxPath)
         return rc;
     struct stat st {};
     if (::fstatat(folder.get(), name.c_str(), &st, 0) != 0)
-        return errno == ENOENT ? syserr::FileNotFound : lastError();
-    return S_ISREG(st.st_mode) && (st.st_mode & AnyWriteBit) != 0 ? syserr::Success : syserr::AccessDenied;
+        return errno == ENOENT ? syserr::FileNotFound : lastSystemError();
+    return S_ISREG(st.st_mode) && !isReadOnlyMode(st.st_mode) ? syserr::Success : syserr::AccessDenied;
 }
 
 int WholeFile::writeAll(int fd, const std::string& bytes)
@@ -327,7 +322,7 @@ int WholeFile::writeAll(int fd, const std::string& bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return lastError();
+            return lastSystemError();
         }
         done += static_cast<std::size_t>(n);
     }
