@@ -5,6 +5,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 #include "platform/FolderStream.h"
+#include "platform/LinkText.h"
 #include "platform/LinuxPath.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/LocaleReader.h"
@@ -14,7 +15,6 @@
 #include "platform/WholeFile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,11 +37,12 @@ std::string readWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The text of a link; "" when it is none or cannot be read.
 std::string readLinkText(const std::string& path)
 {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
-    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    std::string target;
+    static_cast<void>(LinkText::read(AT_FDCWD, path, target));
+    return target;
 }
 
 std::string baseName(const std::string& path)
@@ -613,19 +614,7 @@ LocaleTimeFormats LinuxPlatform::localeTimeFormats()
 
 std::string LinuxPlatform::programFile()
 {
-    // The link's text has no length limit of its own: grow until it fits.
-    std::string target(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", target.data(), target.size());
-        if (n <= 0)
-            return {};
-        if (static_cast<std::size_t>(n) < target.size()) {
-            target.resize(static_cast<std::size_t>(n));
-            break;
-        }
-        target.resize(target.size() * 2);
-    }
-    return target;
+    return readLinkText("/proc/self/exe");
 }
 
 std::optional<std::uint32_t> LinuxPlatform::folderOwner(const std::string& folder)

@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderStream.h"
+#include "platform/LinkText.h"
 #include "platform/LinuxPath.h"
 #include "platform/ReadOnlyMode.h"
 
@@ -60,17 +61,9 @@ std::string folderPart(const std::string& linuxPath)
 // Follows a link found at `name` in `folder` to the path it gives.
 int linkTarget(int folder, const std::string& name, const std::string& linuxPath, std::string& next)
 {
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t n = ::readlinkat(folder, name.c_str(), target.data(), target.size());
-        if (n < 0)
-            return lastSystemError();
-        if (static_cast<std::size_t>(n) < target.size()) {
-            target.resize(static_cast<std::size_t>(n));
-            break;
-        }
-        target.resize(target.size() * 2);
-    }
+    std::string target;
+    if (const int rc = LinkText::read(folder, name, target))
+        return rc;
     if (target.empty())
         return syserr::PathNotFound;
     next = target[0] == '/' ? target : folderPart(linuxPath) + "/" + target;
