@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -31,10 +29,13 @@ namespace stampwell {
 
 namespace {
 
+// A file of the system's (the mount table, a device's flag); "" when it
+// cannot be read.
 std::string readWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    static_cast<void>(WholeFile::read(path, text));
+    return text;
 }
 
 // The text of a link; "" when it is none or cannot be read.
