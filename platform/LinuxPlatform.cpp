@@ -5,6 +5,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
 #include "platform/FolderStream.h"
+#include "platform/FolderWalk.h"
 #include "platform/LinkText.h"
 #include "platform/LinuxPath.h"
 #include "platform/LocalTimeZone.h"
@@ -14,6 +15,7 @@
 #include "platform/SystemPath.h"
 #include "platform/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -62,33 +64,35 @@ constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // Enters a Linux folder given as text, name by name, so that its length
 // does not matter. With fileMeansFolder, a last name that is no folder (a
 // file) enters the folder that holds it; "file/" still has to be a folder.
-// 0 or the errno that stopped it.
+// 0 or the system error code that stopped it.
 int enterLinuxFolder(const std::string& path, bool fileMeansFolder = false)
 {
     if (path.empty())
-        return ENOENT;
-    FileDescriptor fd(::open(path[0] == '/' ? "/" : ".", FolderFlags));
-    if (!fd)
-        return errno;
-    const std::vector<std::string> names = LinuxPath::names(path);
-    const bool lastMayBeFile = fileMeansFolder && path.back() != '/';
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool mayBeFile = lastMayBeFile && i + 1 == names.size();
-        // O_PATH alone opens nothing for reading: a FIFO or a device is
-        // only looked at.
-        FileDescriptor next(::openat(fd.get(), names[i].c_str(), mayBeFile ? O_PATH | O_CLOEXEC : FolderFlags));
-        if (!next)
-            return errno;
-        if (mayBeFile) {
-            struct stat st {};
-            if (::fstat(next.get(), &st) != 0)
-                return errno;
-            if (!S_ISDIR(st.st_mode))
-                break;
-        }
-        fd = std::move(next);
+        return syserr::FileNotFound;
+    FolderWalkRules rules;
+    rules.lastMayBeFile = fileMeansFolder && path.back() != '/';
+    const WalkedFolder walked = FolderWalk::open(path[0] == '/' ? "/" : ".", LinuxPath::names(path), rules);
+    if (walked.error)
+        return walked.error;
+    return ::fchdir(walked.folder.get()) == 0 ? syserr::Success : lastSystemError();
+}
+
+// The name a folder stores for `name`, ignoring ASCII case; `name` itself
+// when it is stored so, or when nothing matches.
+std::string storedCaseIn(int folder, const std::string& name)
+{
+    FileDescriptor listable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FolderStream d = FolderStream::fromDescriptor(listable);
+    if (!d)
+        return name;
+    std::string match;
+    while (const dirent* e = ::readdir(d.get())) {
+        if (name == e->d_name)
+            return name;  // an exact match wins
+        if (match.empty() && ascii::equalsIgnoringCase(name, e->d_name))
+            match = e->d_name;
     }
-    return ::fchdir(fd.get()) == 0 ? 0 : errno;
+    return match.empty() ? name : match;
 }
 
 // The process's current folder at any depth (glibc allocates what it
@@ -227,8 +231,8 @@ int LinuxPlatform::folderAt(const std::string& linuxPath, FolderPath& out)
     const FileDescriptor previous(::open(".", FolderFlags));
     if (!previous)
         return lastSystemError();
-    if (const int err = enterLinuxFolder(linuxPath, true))
-        return systemErrorFromErrno(err);
+    if (const int code = enterLinuxFolder(linuxPath, true))
+        return code;
     std::string entered;
     const int code = currentLinuxFolder(entered);
     // As in enter(): going back fails only when the search right on the
@@ -297,30 +301,23 @@ std::string LinuxPlatform::linuxPathText(const FolderPath& folder) const
     return path;
 }
 
-int LinuxPlatform::openFolder(const FolderPath& folder, std::size_t count) const
+WalkedFolder LinuxPlatform::openFolder(const FolderPath& folder, std::size_t count) const
 {
     const DriveInfo* drive = table_.drive(folder.drive);
-    if (!drive) {
-        errno = ENOENT;
-        return -1;
-    }
-    FileDescriptor fd(::open(drive->mountPoint.c_str(), FolderFlags));
-    for (std::size_t i = 0; fd && i < count && i < folder.names.size(); ++i) {
-        if (!LinuxPath::isStoredName(folder.names[i])) {
-            errno = EINVAL;
-            return -1;
-        }
-        fd = FileDescriptor(::openat(fd.get(), folder.names[i].c_str(), FolderFlags));
-    }
-    return fd.release();
+    if (!drive)
+        return {FileDescriptor(), syserr::FileNotFound};
+    FolderWalkRules rules;
+    rules.storedNames = true;
+    return FolderWalk::open(drive->mountPoint, std::span(folder.names).first(std::min(count, folder.names.size())),
+                            rules);
 }
 
 int LinuxPlatform::notFoundCode(const FolderPath& folder) const
 {
     if (folder.names.empty())
         return syserr::PathNotFound;
-    const FileDescriptor parent(openFolder(folder, folder.names.size() - 1));
-    return parent ? syserr::FileNotFound : syserr::PathNotFound;
+    return openFolder(folder, folder.names.size() - 1).error == syserr::Success ? syserr::FileNotFound
+                                                                                : syserr::PathNotFound;
 }
 
 // On a volume whose names ignore case, a folder typed as "PHOTOS" is shown
@@ -330,39 +327,30 @@ void LinuxPlatform::takeStoredCase(FolderPath& folder) const
     const DriveInfo* drive = table_.drive(folder.drive);
     if (!drive)
         return;
+    // The walk stops at the first name not found: it and the names after it
+    // keep their case as typed.
+    const std::vector<std::string> typed = folder.names;
     std::string parentText = drive->mountPoint;
-    FileDescriptor parent(::open(parentText.c_str(), FolderFlags));
-    for (std::string& name : folder.names) {
-        if (!parent)
-            return;
+    std::size_t next = 0;
+    FolderWalkRules rules;
+    rules.storedNames = true;
+    rules.nameIn = [&](int parent, const std::string& name) {
         const MountEntry* mount = table_.mountHolding(parentText);
-        if (mount && MountTable::caseInsensitive(mount->fsType, mount->source)) {
-            FileDescriptor listable(::openat(parent.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (const FolderStream d = FolderStream::fromDescriptor(listable); d) {
-                std::string match;
-                while (const dirent* e = ::readdir(d.get())) {
-                    if (name == e->d_name) {
-                        match.clear();
-                        break;
-                    }
-                    if (match.empty() && ascii::equalsIgnoringCase(name, e->d_name))
-                        match = e->d_name;
-                }
-                if (!match.empty())
-                    name = match;
-            }
-        }
-        parent = FileDescriptor(::openat(parent.get(), name.c_str(), FolderFlags));
-        parentText = joinLinux(parentText, name);
-    }
+        std::string stored =
+            mount && MountTable::caseInsensitive(mount->fsType, mount->source) ? storedCaseIn(parent, name) : name;
+        folder.names[next++] = stored;
+        parentText = joinLinux(parentText, stored);
+        return stored;
+    };
+    static_cast<void>(FolderWalk::open(drive->mountPoint, typed, rules));
 }
 
 int LinuxPlatform::enterFolder(const FolderPath& folder)
 {
-    const FileDescriptor fd(openFolder(folder, folder.names.size()));
-    if (!fd)
-        return lastSystemError();
-    return ::fchdir(fd.get()) == 0 ? syserr::Success : lastSystemError();
+    const WalkedFolder walked = openFolder(folder, folder.names.size());
+    if (walked.error)
+        return walked.error;
+    return ::fchdir(walked.folder.get()) == 0 ? syserr::Success : lastSystemError();
 }
 
 int LinuxPlatform::enter(const FolderPath& folder)
@@ -463,19 +451,17 @@ int LinuxPlatform::attributes(const std::string& path, std::uint32_t& out)
         return syserr::Success;
     }
     // The name is looked at from its folder, which is walked to.
-    const FileDescriptor parent(openFolder(r, r.names.size() - 1));
-    if (!parent) {
-        const int rc = lastSystemError();
-        return rc == syserr::FileNotFound ? syserr::PathNotFound : rc;
-    }
+    const WalkedFolder parent = openFolder(r, r.names.size() - 1);
+    if (parent.error)
+        return parent.error == syserr::FileNotFound ? syserr::PathNotFound : parent.error;
     const std::string& name = r.names.back();
-    if (::fstatat(parent.get(), name.c_str(), &st, 0) == 0) {
+    if (::fstatat(parent.folder.get(), name.c_str(), &st, 0) == 0) {
         out = attributesOf(st.st_mode, name.c_str());
         return syserr::Success;
     }
     const int err = errno;
     // A link whose target is gone is still an entry of its folder.
-    if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(parent.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         out = attributesOf(st.st_mode, name.c_str());
         return syserr::Success;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderWalk.h"
 #include "platform/MountTable.h"
 #include "platform/OutsideFolders.h"
 #include "platform/Platform.h"
@@ -125,9 +126,8 @@ private:
     [[nodiscard]] VolumeFlags volumeFlagsAt(const std::string& linuxPath) const;
     [[nodiscard]] int resolve(const std::string& path, FolderPath& out) const;
     const std::vector<std::string>& folderOf(char drive) const;
-    // Opens the first `count` folders of a path (O_PATH); the descriptor or
-    // -1 with errno set.
-    [[nodiscard]] int openFolder(const FolderPath& folder, std::size_t count) const;
+    // Opens the folder of the first `count` names of a path.
+    [[nodiscard]] WalkedFolder openFolder(const FolderPath& folder, std::size_t count) const;
     // Enters a folder through enterFolder; on failure the process is put
     // back where it was and a missing name is told apart from a missing
     // folder on the way.

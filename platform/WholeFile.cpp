@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderStream.h"
+#include "platform/FolderWalk.h"
 #include "platform/LinkText.h"
 #include "platform/LinuxPath.h"
 #include "platform/ReadOnlyMode.h"
@@ -33,21 +34,13 @@ int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std:
     const std::vector<std::string> names = LinuxPath::names(linuxPath);
     if (names.empty())
         return syserr::InvalidName;
-    folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder)
-        return lastSystemError();
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        int next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && missing == WholeFile::MissingFolders::Make) {
-            // Another save may make it at the same time.
-            if (::mkdirat(folder.get(), names[i].c_str(), 0700) != 0 && errno != EEXIST)
-                return lastSystemError();
-            next = ::openat(folder.get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        }
-        if (next < 0)
-            return errno == ENOENT || errno == ENOTDIR ? syserr::PathNotFound : lastSystemError();
-        folder.reset(next);
-    }
+    FolderWalkRules rules;
+    rules.makeMissing = missing == WholeFile::MissingFolders::Make;
+    WalkedFolder walked = FolderWalk::open("/", std::span(names).first(names.size() - 1), rules);
+    // A missing folder on the way is a missing path, not a missing file.
+    if (walked.error)
+        return walked.error == syserr::FileNotFound ? syserr::PathNotFound : walked.error;
+    folder = std::move(walked.folder);
     name = names.back();
     return syserr::Success;
 }
