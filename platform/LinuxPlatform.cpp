@@ -59,7 +59,28 @@ std::string joinLinux(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+// The process's current folder, held open so that an attempt to move
+// elsewhere that fails half-way can go back to it.
+class PreviousFolder {
+public:
+    PreviousFolder() : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+    [[nodiscard]] bool held() const { return fd_.valid(); }
+
+    // Going back fails only when the search right on the folder held was
+    // taken meanwhile; the error that made the caller go back is the one
+    // to report.
+    void goBack() const
+    {
+        if (fd_) {
+            const bool restored = ::fchdir(fd_.get()) == 0;
+            static_cast<void>(restored);
+        }
+    }
+
+private:
+    FileDescriptor fd_;
+};
 
 // Enters a Linux folder given as text, name by name, so that its length
 // does not matter. With fileMeansFolder, a last name that is no folder (a
@@ -228,17 +249,14 @@ int LinuxPlatform::folderAt(const std::string& linuxPath, FolderPath& out)
 
     // The file system resolves it as the process enters it; the process
     // then goes back, and the caller enters the folder found by its names.
-    const FileDescriptor previous(::open(".", FolderFlags));
-    if (!previous)
+    const PreviousFolder previous;
+    if (!previous.held())
         return lastSystemError();
     if (const int code = enterLinuxFolder(linuxPath, true))
         return code;
     std::string entered;
     const int code = currentLinuxFolder(entered);
-    // As in enter(): going back fails only when the search right on the
-    // folder held open was taken meanwhile.
-    const bool restored = ::fchdir(previous.get()) == 0;
-    static_cast<void>(restored);
+    previous.goBack();
     if (code != syserr::Success)
         return code;
     if (entered.empty() || entered[0] != '/')
@@ -357,17 +375,12 @@ int LinuxPlatform::enter(const FolderPath& folder)
 {
     if (!table_.drive(folder.drive))
         return folder.drive == 0 && startError_ != syserr::Success ? startError_ : syserr::PathNotFound;
-    const FileDescriptor previous(::open(".", FolderFlags));
+    const PreviousFolder previous;
     const int rc = enterFolder(folder);
     if (rc == syserr::Success)
         return rc;
-    // The failed attempt leaves the process where it was. Going back to
-    // the folder held open fails only when its search right was taken
-    // meanwhile; the error that stopped the entry is the one to report.
-    if (previous) {
-        const bool restored = ::fchdir(previous.get()) == 0;
-        static_cast<void>(restored);
-    }
+    // The failed attempt leaves the process where it was.
+    previous.goBack();
     return rc == syserr::FileNotFound ? notFoundCode(folder) : rc;
 }
 
@@ -403,7 +416,7 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
                                 const std::function<void()>& readable)
 {
     out = FolderListing{};
-    const FileDescriptor previous(::open(".", FolderFlags));
+    const PreviousFolder previous;
     if (const int rc = enter(folder))
         return rc;
     int rc = syserr::Success;
@@ -417,12 +430,8 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
         rc = listCurrentFolder(out, what);
     if (rc != syserr::Success) {
         out = FolderListing{};
-        // Back where it was, as in enter(): the listing's error is the one
-        // to report.
-        if (previous) {
-            const bool restored = ::fchdir(previous.get()) == 0;
-            static_cast<void>(restored);
-        }
+        // Back where it was, as after a failed entry.
+        previous.goBack();
         return rc;
     }
     commit(folder);
