@@ -1,6 +1,7 @@
 #include "platform/LocaleReader.h"
 
 #include "platform/Ascii.h"
+#include "platform/LocaleHandle.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -144,12 +145,12 @@ bool LocaleReader::toUtf8(const std::string& bytes, const std::string& codeset, 
 LocaleTimeFormats LocaleReader::read()
 {
     LocaleTimeFormats formats;
-    locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    LocaleHandle locale(LC_TIME_MASK, "");
     if (!locale)
         return formats;  // cLocale stays set
 
 #ifdef _NL_LOCALE_NAME
-    const std::string name = text(_NL_LOCALE_NAME(LC_TIME), locale);
+    const std::string name = text(_NL_LOCALE_NAME(LC_TIME), locale.get());
 #else
     const std::string name = requestedName();
 #endif
@@ -158,15 +159,13 @@ LocaleTimeFormats LocaleReader::read()
     // The texts are in the character set of the LC_TIME locale itself, which
     // is the CODESET of that locale's LC_CTYPE, not of the user's LC_CTYPE.
     std::string codeset = "ANSI_X3.4-1968";
-    if (locale_t withCtype = newlocale(LC_CTYPE_MASK, name.c_str(), locale)) {
-        locale = withCtype;
-        codeset = text(CODESET, locale);
-    }
+    if (locale.add(LC_CTYPE_MASK, name.c_str()))
+        codeset = text(CODESET, locale.get());
 
     const auto decoded = [&](nl_item item) {
         std::string utf8;
         // A text that does not convert is read as empty.
-        if (!LocaleReader::toUtf8(text(item, locale), codeset, utf8))
+        if (!LocaleReader::toUtf8(text(item, locale.get()), codeset, utf8))
             utf8.clear();
         return utf8;
     };
@@ -175,7 +174,6 @@ LocaleTimeFormats LocaleReader::read()
     formats.timeFormatAmPm = decoded(T_FMT_AMPM);
     formats.am = decoded(AM_STR);
     formats.pm = decoded(PM_STR);
-    freelocale(locale);
     return formats;
 }
 
@@ -188,13 +186,11 @@ bool LocaleReader::isCLocaleName(const std::string& name)
 
 std::string LocaleReader::collationLocaleName(const std::string& requested)
 {
-    locale_t locale = newlocale(LC_COLLATE_MASK, requested.c_str(), static_cast<locale_t>(nullptr));
+    const LocaleHandle locale(LC_COLLATE_MASK, requested.c_str());
     if (!locale)
         return {};
-    const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_COLLATE), locale);
-    std::string out = name && *name ? name : "C";
-    freelocale(locale);
-    return out;
+    const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_COLLATE), locale.get());
+    return name && *name ? name : "C";
 }
 
 }  // namespace stampwell

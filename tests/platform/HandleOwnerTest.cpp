@@ -1,5 +1,6 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FolderStream.h"
+#include "platform/LocaleHandle.h"
 
 #include "support/TempFolder.h"
 
@@ -7,6 +8,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -124,6 +127,54 @@ TEST(FolderStreamTest, ClosesTheStreamWhenItGoesAndMovesLikeTheDescriptor)
         EXPECT_TRUE(isOpen(number));
     }
     EXPECT_FALSE(isOpen(number));
+}
+
+std::string codesetOf(const LocaleHandle& locale)
+{
+    return nl_langinfo_l(CODESET, locale.get());
+}
+
+TEST(LocaleHandleTest, OwnsALoadedLocaleOrNothing)
+{
+    const LocaleHandle c(LC_CTYPE_MASK, "C");
+    ASSERT_TRUE(c.valid());
+    EXPECT_EQ(codesetOf(c), "ANSI_X3.4-1968");
+    const LocaleHandle none(LC_CTYPE_MASK, "xx_NOWHERE.NONE");
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(LocaleHandle().valid());
+}
+
+TEST(LocaleHandleTest, AddsCategoriesOrKeepsWhatItHad)
+{
+    LocaleHandle locale(LC_TIME_MASK, "C");
+    ASSERT_TRUE(locale);
+    EXPECT_FALSE(locale.add(LC_CTYPE_MASK, "xx_NOWHERE.NONE"));
+    ASSERT_TRUE(locale);
+    EXPECT_EQ(codesetOf(locale), "ANSI_X3.4-1968");
+    ASSERT_TRUE(locale.add(LC_CTYPE_MASK, "C.UTF-8"));
+    EXPECT_EQ(codesetOf(locale), "UTF-8");
+
+    // Nothing owned yet: the categories alone.
+    LocaleHandle fresh;
+    ASSERT_TRUE(fresh.add(LC_CTYPE_MASK, "C.UTF-8"));
+    EXPECT_EQ(codesetOf(fresh), "UTF-8");
+}
+
+TEST(LocaleHandleTest, AMoveHandsTheLocaleOn)
+{
+    LocaleHandle first(LC_CTYPE_MASK, "C.UTF-8");
+    const locale_t owned = first.get();
+    LocaleHandle second(std::move(first));
+    EXPECT_FALSE(first.valid());
+    EXPECT_EQ(second.get(), owned);
+    LocaleHandle third(LC_CTYPE_MASK, "C");
+    third = std::move(second);
+    EXPECT_FALSE(second.valid());
+    EXPECT_EQ(third.get(), owned);
+    const locale_t released = third.release();
+    EXPECT_FALSE(third.valid());
+    EXPECT_EQ(released, owned);
+    ::freelocale(released);
 }
 
 }  // namespace

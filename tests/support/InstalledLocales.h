@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/LocaleHandle.h"
+
 #include <cstdio>
-#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,7 @@ namespace stampwell::test {
 // locales-all), so that a test can skip instead of failing.
 inline bool localeInstalled(const std::string& name)
 {
-    locale_t l = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
-    if (!l)
-        return false;
-    freelocale(l);
-    return true;
+    return LocaleHandle(LC_ALL_MASK, name.c_str()).valid();
 }
 
 // Every locale `locale -a` names.
