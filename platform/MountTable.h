@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/Drives.h"
 
 #include <functional>
 #include <string>
