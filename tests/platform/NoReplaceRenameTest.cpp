@@ -109,16 +109,17 @@ INSTANTIATE_TEST_SUITE_P(EveryMethod, NoReplaceRenameTest,
         return std::string(methodName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
     });
 
-// Two names of one file on a case-sensitive volume look like a change of case
-// on a case-insensitive one: the file goes to a temporary name, the second
-// step meets the other name and the file must come back to its old name.
-class CaseChangeBackTest : public ::testing::TestWithParam<Method> {
+// Each method, in a folder of its own that is the current folder.
+class MethodInAFolderTest : public ::testing::TestWithParam<Method> {
 protected:
     test::TempFolder folder;
     test::WorkingFolder inside{folder.path()};
 };
 
-TEST_P(CaseChangeBackTest, AFailedSecondStepPutsTheFileBack)
+// Two names of one file on a case-sensitive volume look like a change of case
+// on a case-insensitive one: the file goes to a temporary name, the second
+// step meets the other name and the file must come back to its old name.
+TEST_P(MethodInAFolderTest, AFailedSecondStepPutsTheFileBack)
 {
     FolderContents::write(folder.path(), {{"REPORT.TXT", "R"}});
     ASSERT_EQ(::link("REPORT.TXT", "report.txt"), 0);
@@ -126,10 +127,6 @@ TEST_P(CaseChangeBackTest, AFailedSecondStepPutsTheFileBack)
     const FolderContents::Entries both = {{"REPORT.TXT", "R"}, {"report.txt", "R"}};
     EXPECT_EQ(FolderContents::read(folder.path()), both);
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryMethod, CaseChangeBackTest,
-    ::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
-    [](const ::testing::TestParamInfo<Method>& info) { return std::string(methodName(info.param)); });
 
 // An immutable file: the kernel refuses to rename it, even for root, while
 // new names can still be made beside it.
@@ -158,15 +155,9 @@ private:
     bool set_ = false;
 };
 
-class RefusedRenameTest : public ::testing::TestWithParam<Method> {
-protected:
-    test::TempFolder folder;
-    test::WorkingFolder inside{folder.path()};
-};
-
 // The link and the placeholder are made before the rename is refused; neither
 // may stay behind.
-TEST_P(RefusedRenameTest, LeavesNoExtraName)
+TEST_P(MethodInAFolderTest, ARefusedRenameLeavesNoExtraName)
 {
     FolderContents::write(folder.path(), {{"LOCKED", "L"}});
     ImmutableFile locked(folder.file("LOCKED"));
@@ -176,13 +167,9 @@ TEST_P(RefusedRenameTest, LeavesNoExtraName)
     EXPECT_EQ(FolderContents::read(folder.path()), (FolderContents::Entries{{"LOCKED", "L"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMethod, RefusedRenameTest,
-    ::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
-    [](const ::testing::TestParamInfo<Method>& info) { return std::string(methodName(info.param)); });
-
 // Names of equal size and date that differ only in case are two files on a
 // case-sensitive volume, whatever their contents: each keeps its name.
-TEST_P(CaseChangeBackTest, TwinsOfEqualSizeAndDateStayApart)
+TEST_P(MethodInAFolderTest, TwinsOfEqualSizeAndDateStayApart)
 {
     FolderContents::write(folder.path(), {{"X_1.TXT", "big"}, {"x_1.txt", "small"}});
     ASSERT_EQ(::truncate("x_1.txt", 3), 0);  // the same size
@@ -194,6 +181,12 @@ TEST_P(CaseChangeBackTest, TwinsOfEqualSizeAndDateStayApart)
     EXPECT_EQ(after.at("X_1.TXT"), "big");
     EXPECT_EQ(after.at("x_1.txt"), std::string("sma"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMethod, MethodInAFolderTest,
+                         ::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
+                         [](const ::testing::TestParamInfo<Method>& info) {
+                             return std::string(methodName(info.param));
+                         });
 
 struct TemporaryNameCase {
     const char* what;
