@@ -5,8 +5,10 @@
 namespace stampwell::test {
 
 // A platform with no drives that refuses everything asked of it: "not
-// supported", empty results, and UTC as the local time. Test doubles derive
-// from it and override only what they really provide.
+// supported", empty results, and UTC as the local time. Doubles for code
+// that takes the whole platform derive from it and override only what they
+// really provide; a double for code that takes one role derives from that
+// role alone.
 class RefusingPlatform : public Platform {
 public:
     [[nodiscard]] std::vector<DriveInfo> drives() override;
