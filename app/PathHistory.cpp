@@ -1,6 +1,5 @@
 #include "app/PathHistory.h"
 
-#include "navigation/FileRows.h"
 #include "platform/Ascii.h"
 #include "platform/SystemPath.h"
 
@@ -13,7 +12,7 @@ bool sameFolder(const std::string& a, const std::string& b, bool caseSensitive)
 {
     if (caseSensitive && a.size() >= 2 && b.size() >= 2 && a[1] == ':' && b[1] == ':')
         return ascii::upper(a[0]) == ascii::upper(b[0]) && a.compare(2, std::string::npos, b, 2) == 0;
-    return FileRows::sameFolder(a, b, caseSensitive);
+    return caseSensitive ? a == b : ascii::equalsIgnoringCase(a, b);
 }
 
 }  // namespace
@@ -41,14 +40,6 @@ PathHistory::Step PathHistory::plan(const std::vector<std::string>& entries, con
     if (after > KeptEntries)
         step.removeIndex = KeptEntries;
     return step;
-}
-
-void PathHistory::apply(std::vector<std::string>& entries, const std::string& folder, const Step& step)
-{
-    if (step.insertOnTop)
-        entries.insert(entries.begin(), folder);
-    if (step.removeIndex >= 0 && step.removeIndex < static_cast<int>(entries.size()))
-        entries.erase(entries.begin() + step.removeIndex);
 }
 
 }  // namespace stampwell

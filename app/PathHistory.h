@@ -24,8 +24,6 @@ public:
     static constexpr int KeptEntries = 21;
 
     static Step plan(const std::vector<std::string>& entries, const std::string& folder, bool caseSensitive);
-    // Applies a plan to a plain list; the window applies it to its path box.
-    static void apply(std::vector<std::string>& entries, const std::string& folder, const Step& step);
     // Index of the first entry that names the same folder as `text`, or -1.
     static int find(const std::vector<std::string>& entries, const std::string& text, bool caseSensitive);
 };

@@ -40,7 +40,6 @@
 #include "dates/NewDate.h"
 #include "help/ApplicationHelp.h"
 #include "help/HomePage.h"
-#include "names/CaseForms.h"
 #include "names/CaseRename.h"
 #include "navigation/DirectoryListBox.h"
 #include "navigation/DisplayText.h"
@@ -808,11 +807,6 @@ void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedF
 bool TForm1::RenameByCase(const std::string& fileName)
 {
     return CaseRename::RenameByCase(platform_, RG_Caps->itemIndex(), fileName);
-}
-
-std::string TForm1::CamelCaseName(const std::string& fileName)
-{
-    return CaseForms::CamelCaseName(fileName);
 }
 
 // ---- help commands and the home page --------------------------------------------

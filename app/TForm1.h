@@ -135,7 +135,6 @@ public:
 
     // File names.
     bool RenameByCase(const std::string& fileName);
-    std::string CamelCaseName(const std::string& fileName);
 
     // Help commands and the home page.
     void Content1Click();

@@ -42,29 +42,21 @@ TEST(PathHistory, PlansTheRecordOfAFolder)
         int removed;
     } cases[] = {{0, -1}, {19, -1}, {20, -1}, {21, 21}, {22, 21}, {30, 21}};
     for (const auto& c : cases) {
-        auto list = entries(c.size);
+        const auto list = entries(c.size);
         const auto step = PathHistory::plan(list, "D:\\new", true);
         EXPECT_TRUE(step.insertOnTop);
         EXPECT_EQ(step.selectIndex, 0);
         EXPECT_EQ(step.removeIndex, c.removed) << c.size;
-        PathHistory::apply(list, "D:\\new", step);
-        EXPECT_EQ(list.front(), "D:\\new");
-        EXPECT_EQ(static_cast<int>(list.size()), c.size < 21 ? c.size + 1 : c.size);
-        if (c.size >= 21) {
-            EXPECT_EQ(list[20], "C:\\h19");  // the entry that stood 21st is gone
-        }
     }
 }
 
 TEST(PathHistory, FindsWithoutRegardToCaseAndKeepsTheOrder)
 {
-    std::vector<std::string> list = {"C:\\a", "D:\\Photos", "C:\\b"};
+    const std::vector<std::string> list = {"C:\\a", "D:\\Photos", "C:\\b"};
     const auto step = PathHistory::plan(list, "d:\\PHOTOS", false);
     EXPECT_FALSE(step.insertOnTop);
     EXPECT_EQ(step.removeIndex, -1);
     EXPECT_EQ(step.selectIndex, 1);
-    PathHistory::apply(list, "d:\\PHOTOS", step);
-    EXPECT_EQ(list, (std::vector<std::string>{"C:\\a", "D:\\Photos", "C:\\b"}));
 }
 
 TEST(PathHistory, FindsByBytesUnderTheVolumesCaseRule)
