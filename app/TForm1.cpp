@@ -17,30 +17,25 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
 
-#include "app/DatedFiles.h"
 #include "app/DefaultErrorHandler.h"
 #include "app/FolderDrops.h"
 #include "app/KeyPreview.h"
 #include "app/MessageText.h"
 #include "app/MonthCalendar.h"
+#include "app/NamePass.h"
 #include "app/PathHistory.h"
 #include "app/RadioGroup.h"
-#include "app/RunRows.h"
 #include "app/SpinEdit.h"
 #include "app/StoredPlace.h"
-#include "dates/DateText.h"
 #include "dates/FileStamp.h"
-#include "dates/NewDate.h"
 #include "help/ApplicationHelp.h"
 #include "help/HomePage.h"
-#include "names/CaseRename.h"
 #include "navigation/DirectoryListBox.h"
 #include "navigation/DisplayText.h"
 #include "navigation/DriveComboBox.h"
@@ -51,7 +46,6 @@
 #include "platform/ErrorCodes.h"
 #include "platform/OutsideFolders.h"
 #include "platform/SystemPath.h"
-#include "platform/ZoneHold.h"
 #include "settings/IniFile.h"
 #include "settings/IniInteger.h"
 #include "settings/SettingsPath.h"
@@ -728,7 +722,7 @@ void TForm1::FileListBox1Change()
 
 std::string TForm1::GetFileStampText(const std::string& fileName)
 {
-    return FileStamp::text(platform_, fileName, regional_);
+    return FileStamp::text(platform_, platform_, fileName, regional_);
 }
 
 void TForm1::CB_AddDateClick()
@@ -739,74 +733,18 @@ void TForm1::CB_AddDateClick()
     Label3->setEnabled(add);
 }
 
-void TForm1::ApplyDateToFile(const std::string& fileName, DatedFiles* dated)
+DatePass::Choice TForm1::readPassDate() const
 {
-    std::optional<TDate> shown;
-    const auto showText = qScopeGuard([&] { showDateText(shown); });
-    applyDate(fileName, readPassDate(), dated, shown);
-}
-
-void TForm1::showDateText(std::optional<TDate> value)
-{
-    if (value)
-        Edit1->setText(qs(DateText::format(*value, regional_)));
-}
-
-TForm1::PassDate TForm1::readPassDate()
-{
-    PassDate date;
+    DatePass::Choice date;
     date.add = CB_AddDate->isChecked();
-    if (!date.add) {
-        const TDate value = NewDate::absolute(MonthCalendar1->dateValue(), SE_Hours->value(),
-                                              SE_Minutes->value(), SE_Seconds->value());
-        date.writable = FileStamp::utcOf(platform_, value, date.utc);
-        return date;
-    }
-    // In the order a file's new date reads them.
-    date.days = SE_DaysToAdd->value();
+    if (date.add)
+        date.days = SE_DaysToAdd->value();
+    else
+        date.calendar = MonthCalendar1->dateValue();
     date.hours = SE_Hours->value();
     date.minutes = SE_Minutes->value();
     date.seconds = SE_Seconds->value();
     return date;
-}
-
-void TForm1::applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated,
-                       std::optional<TDate>& shown)
-{
-    if (!date.add) {
-        // Decided on the file about to be written, not on its name.
-        std::function<bool(const FileIdentity&)> notYetDated;
-        if (dated)
-            notYetDated = [dated](const FileIdentity& file) { return dated->add(file); };
-        if (date.writable)  // else outside 1980..2099: every file keeps its date
-            FileStamp::writeUtc(platform_, fileName, date.utc, notYetDated);
-        return;
-    }
-    // Read and written through one look at the file. One reference in the
-    // closure keeps it inside the std::function: no heap block per file.
-    struct Step {
-        const PassDate& date;
-        DatedFiles* dated;
-        std::optional<TDate>& shown;
-    } step{date, dated, shown};
-    (void)FileStamp::add(platform_, fileName, [&step](const FileStamp::AddStart& current) -> std::optional<TDate> {
-        // Another name of a file already moved in this run: moved once only.
-        if (step.dated && !step.dated->add(current.identity))
-            return std::nullopt;
-        // The box shows the file's date text, but the addition starts from
-        // the date itself: a text need not read back to the same moment
-        // (names, unusual field orders, designators the parse does not know).
-        step.shown = current.value;
-        const PassDate& d = step.date;
-        return NewDate::added(current.value, d.days, d.hours, d.minutes, d.seconds);
-    });
-}
-
-// ---- file names ----------------------------------------------------------------
-
-bool TForm1::RenameByCase(const std::string& fileName)
-{
-    return CaseRename::RenameByCase(platform_, RG_Caps->itemIndex(), fileName);
 }
 
 // ---- help commands and the home page --------------------------------------------
@@ -882,21 +820,14 @@ void TForm1::selectHistoryEntry(int index)
     }
 }
 
-void TForm1::forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat)
+RunRows TForm1::runRows(bool selectedOnly) const
 {
     // The selection is taken once, as ranges: asking row by row would cost
     // every range for every row.
-    const int count = FileListBox1->count();
-    const auto ranges = RunRows::ranges(count, selectedOnly,
-                                        selectedOnly ? FileListBox1->selectedRanges() : std::vector<RunRows::Range>{});
-    // One buffer for every name: most are too long to be kept inside a
-    // string, and a string per row would be a heap block per file.
-    std::string name;
-    for (const auto& [first, last] : ranges)
-        for (int row = first; row <= last; ++row) {
-            name.assign(FileListBox1->nameView(row));
-            treat(name);
-        }
+    const FileListBox* list = FileListBox1;
+    return RunRows(RunRows::ranges(list->count(), selectedOnly,
+                                   selectedOnly ? list->selectedRanges() : std::vector<RunRows::Range>{}),
+                   [list](int row) { return list->nameView(row); });
 }
 
 void TForm1::ApplyDateToAll()
@@ -911,25 +842,22 @@ void TForm1::ApplyDateToSelected()
 
 void TForm1::datePass(bool selectedOnly)
 {
-    DatedFiles dated;  // this run's: each file once, whatever rows reach it
-    const ZoneHold zone(platform_);  // one zone for the whole run
-    const PassDate date = readPassDate();
-    // The date box shows the last file's text. Nothing repaints during the
-    // pass, so it is set once, when the pass ends in whatever way: a box
-    // (and a screen reader) told every file's text would only cost time.
-    std::optional<TDate> shown;
-    const auto showText = qScopeGuard([&] { showDateText(shown); });
-    forEachRow(selectedOnly, [&](const std::string& name) { applyDate(name, date, &dated, shown); });
+    const DatePass::Outcome outcome =
+        DatePass(platform_, platform_, regional_).run(readPassDate(), runRows(selectedOnly));
+    if (outcome.shownText)
+        Edit1->setText(qs(*outcome.shownText));
+    if (!outcome.error.empty())
+        throw std::runtime_error(outcome.error);
 }
 
 void TForm1::RenameAll()
 {
-    forEachRow(false, [this](const std::string& name) { RenameByCase(name); });
+    NamePass::run(platform_, RG_Caps->itemIndex(), runRows(false));
 }
 
 void TForm1::RenameSelected()
 {
-    forEachRow(true, [this](const std::string& name) { RenameByCase(name); });
+    NamePass::run(platform_, RG_Caps->itemIndex(), runRows(true));
 }
 
 void TForm1::SetDateandTime1Click()

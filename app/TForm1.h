@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/DatePass.h"
+#include "app/RunRows.h"
 #include "dates/RegionalSettings.h"
 #include "dates/TDate.h"
 #include "platform/Platform.h"
@@ -23,7 +25,6 @@ class QStatusBar;
 
 namespace stampwell {
 
-class DatedFiles;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
@@ -129,12 +130,6 @@ public:
     void FileListBox1Change();
     std::string GetFileStampText(const std::string& fileName);
     void CB_AddDateClick();
-    // Within a run's date pass `dated` holds the files dated so far, and a
-    // file among them is left alone.
-    void ApplyDateToFile(const std::string& fileName, DatedFiles* dated = nullptr);
-
-    // File names.
-    bool RenameByCase(const std::string& fileName);
 
     // Help commands and the home page.
     void Content1Click();
@@ -173,22 +168,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What a date pass takes from the window's controls. Nothing changes
-    // them during a run, so they are read once for all its files; in the
-    // absolute mode the new date, its packing and its UTC time do not
-    // depend on the file and are worked out once too.
-    struct PassDate {
-        bool add = false;
-        bool writable = false;  // absolute: the date lies in 1980..2099
-        FileTime utc;           // absolute: the time written
-        int days = 0, hours = 0, minutes = 0, seconds = 0;  // "Add"
-    };
-    PassDate readPassDate();
-    // shown receives the date whose text the date box is to show, if any.
-    void applyDate(const std::string& fileName, const PassDate& date, DatedFiles* dated,
-                   std::optional<TDate>& shown);
-    void showDateText(std::optional<TDate> value);
+    // The new date as the controls give it, for a whole date pass.
+    DatePass::Choice readPassDate() const;
     void datePass(bool selectedOnly);
+    // The rows a pass treats: every row, or the selected ones.
+    RunRows runRows(bool selectedOnly) const;
     void buildControls();
     void buildMenus();
     void wireEvents();
@@ -206,8 +190,6 @@ private:
     // The folder bytes of a history entry.
     std::string entryBytes(int index) const;
     void insertHistoryEntry(int index, const std::string& bytes);
-    // Hands the name of every row, or of every selected row, to `treat`.
-    void forEachRow(bool selectedOnly, const std::function<void(const std::string&)>& treat);
 
     Platform& platform_;
     Outside outside_;

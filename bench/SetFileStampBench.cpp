@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         long stampFailures = 0;
         const auto stampStart = Clock::now();
         for (const std::string& name : names)
-            if (!SetFileStamp(platform, name, value))
+            if (!SetFileStamp(platform, platform, name, value))
                 ++stampFailures;
         const double stampSeconds = secondsSince(stampStart);
         if (!arrived())

@@ -1,0 +1,114 @@
+#include "app/DatePass.h"
+
+#include "app/DatedFiles.h"
+#include "dates/DateText.h"
+#include "dates/LocalFileTime.h"
+#include "dates/NewDate.h"
+#include "platform/ZoneHold.h"
+
+#include <exception>
+#include <functional>
+
+namespace stampwell {
+
+DatePass::DatePass(FileDates& files, LocalTime& time, const RegionalSettings& settings)
+    : files_(files), time_(time), settings_(settings)
+{}
+
+DatePass::Outcome DatePass::run(const Choice& choice, const RunRows& rows)
+{
+    Outcome outcome;
+    std::optional<TDate> shown;
+    try {
+        DatedFiles dated;
+        const ZoneHold zone(time_);
+        if (choice.add)
+            addToDates(choice, rows, dated, shown, outcome.error);
+        else
+            setDates(choice, rows, dated);
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    }
+    // Nothing repaints during a run, so the date box is told the last file's
+    // date once, when the pass is over: a box (and a screen reader) told
+    // every file's date would only cost time.
+    if (shown)
+        outcome.shownText = DateText::format(*shown, settings_);
+    return outcome;
+}
+
+void DatePass::setDates(const Choice& choice, const RunRows& rows, DatedFiles& dated)
+{
+    // One date for every file: packed and turned into UTC once.
+    FileTime utc;
+    if (!LocalFileTime::utcOf(time_, NewDate::absolute(choice.calendar, choice.hours, choice.minutes, choice.seconds),
+                              utc))
+        return;  // outside 1980..2099: every file keeps its date
+    // Decided on the file about to be written, not on its name. Made once:
+    // one reference is held inside the function, no heap block per file.
+    const std::function<bool(const FileIdentity&)> notYetDated = [&dated](const FileIdentity& file) {
+        return dated.add(file);
+    };
+    rows.forEachName([&](const std::string& name) {
+        try {
+            // A file that cannot be written keeps its date, silently.
+            static_cast<void>(files_.writeLastWriteIf(name, utc, notYetDated));
+        } catch (...) {}
+        return true;
+    });
+}
+
+void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, std::optional<TDate>& shown,
+                          std::string& error)
+{
+    // Each file is read and written through one look at it. The step's state
+    // lies behind one reference, so the function holds it without a heap
+    // block, and it is made once for the pass.
+    struct Step {
+        LocalTime& time;
+        const Choice& choice;
+        DatedFiles& dated;
+        std::optional<TDate>& shown;
+        bool read = false;  // the current file's date could be read
+    } step{time_, choice, dated, shown};
+    const LastWriteNext next = [&step](const FileTime& current,
+                                       const FileIdentity& identity) -> std::optional<FileTime> {
+        TDate start = 0;
+        std::int64_t offset = 0;
+        if (!LocalFileTime::valueOf(step.time, current, start, offset))
+            return std::nullopt;
+        step.read = true;
+        // Another name of a file already moved in this pass: moved once only.
+        if (!step.dated.add(identity))
+            return std::nullopt;
+        // The box shows the file's date, but the addition starts from the
+        // date itself, not from its text read back: a text need not read
+        // back to the same moment (two-digit years, names, unusual field
+        // orders, designators the parse does not know).
+        step.shown = start;
+        const Choice& c = step.choice;
+        const TDate value = NewDate::added(start, c.days, c.hours, c.minutes, c.seconds);
+        FileTime utc;
+        try {
+            // A new time in a repeated hour stays in the start's own occurrence.
+            if (!LocalFileTime::utcOf(step.time, value, utc, offset))
+                return std::nullopt;  // outside 1980..2099: the file keeps its date
+        } catch (...) {
+            return std::nullopt;
+        }
+        return utc;
+    };
+    rows.forEachName([&](const std::string& name) {
+        step.read = false;
+        // A refused write leaves the file as it was, silently; a date that
+        // could not be read shows in step.read.
+        static_cast<void>(files_.moveLastWrite(name, next));
+        if (!step.read) {
+            error = DateEncodeError;
+            return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace stampwell
