@@ -1,0 +1,96 @@
+#include "app/WindowSettings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+#include "app/StoredPlace.h"
+#include "settings/IniFile.h"
+#include "settings/IniInteger.h"
+#include "settings/SettingsPath.h"
+
+namespace stampwell {
+
+namespace {
+
+const std::string MainForm = "MainForm";
+const std::string UsedPaths = "UsedPaths";
+
+std::string slotKey(int slot)
+{
+    return "Path" + std::to_string(slot);
+}
+
+// Binds the settings-file object for one load or one save and releases it
+// on every way out, an error included.
+class SettingsFileBinding {
+public:
+    SettingsFileBinding(std::unique_ptr<stampwell::IniFile>& slot, WholeFileStore& files, const std::string& path)
+        : slot_(slot)
+    {
+        slot_ = std::make_unique<stampwell::IniFile>(files, path);
+    }
+    ~SettingsFileBinding() { slot_.reset(); }
+    SettingsFileBinding(const SettingsFileBinding&) = delete;
+    SettingsFileBinding& operator=(const SettingsFileBinding&) = delete;
+
+private:
+    std::unique_ptr<stampwell::IniFile>& slot_;
+};
+
+}  // namespace
+
+WindowSettings::WindowSettings(ProgramPlaces& places, WholeFileStore& files) : places_(places), files_(files) {}
+
+WindowSettings::~WindowSettings() = default;
+
+std::vector<std::string> WindowSettings::load(QWidget& window)
+{
+    IniFileName = SettingsPath::of(places_);
+    const SettingsFileBinding binding(IniFile, files_, IniFileName);
+
+    // A coordinate that is not stored, or not a whole number, stays where
+    // the window is; without either the desktop places the window, as it
+    // does where the stored place would put the title bar off every screen.
+    const std::optional<int> top = IniInteger::parse(IniFile->ReadString(MainForm, "Top", std::string()));
+    const std::optional<int> left = IniInteger::parse(IniFile->ReadString(MainForm, "Left", std::string()));
+    std::vector<StoredPlace::Area> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    if (const auto place =
+            StoredPlace::placeFor(left, top, {window.x(), window.y()}, window.width(), titleBar, screens))
+        window.move(place->left, place->top);
+
+    std::vector<std::string> history;
+    for (int slot = 0; slot < HistorySlots; ++slot) {
+        std::string entry = IniFile->ReadString(UsedPaths, slotKey(slot), std::string());
+        if (!entry.empty())
+            history.push_back(std::move(entry));
+    }
+    return history;
+}
+
+void WindowSettings::save(const QWidget& window, const std::vector<std::string>& history)
+{
+    IniFileName = SettingsPath::of(places_);
+    const SettingsFileBinding binding(IniFile, files_, IniFileName);
+
+    IniFile->WriteInteger(MainForm, "Top", window.y());
+    IniFile->WriteInteger(MainForm, "Left", window.x());
+    const int entries = std::min(static_cast<int>(history.size()), HistorySlots);
+    for (int i = 0; i < entries; ++i)
+        IniFile->WriteString(UsedPaths, slotKey(i), history[static_cast<std::size_t>(i)]);
+    for (int i = entries; i < HistorySlots; ++i)
+        IniFile->WriteString(UsedPaths, slotKey(i), std::string());
+    // All of it in one replacement: the file holds this close's values or
+    // the ones before, never a mix with another copy closing at once.
+    IniFile->UpdateFile();
+}
+
+}  // namespace stampwell
