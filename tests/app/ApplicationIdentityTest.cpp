@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <map>
 
 #include "WindowFixture.h"
 #include "app/SpinEdit.h"
@@ -91,18 +90,8 @@ void ApplicationIdentityTest::controlsAreNamed()
     WindowFixture f;
     f.open();
     TForm1& w = *f.form;
-    const std::map<QString, QWidget*> controls = {
-        {"DriveComboBox1", w.DriveComboBox1},
-        {"FileListBox1", w.FileListBox1},
-        {"DirectoryListBox1", w.DirectoryListBox1},
-        {"ComboBox1", w.ComboBox1},
-        {"Edit1", w.Edit1},
-        {"SE_Hours", w.SE_Hours},
-        {"SE_DaysToAdd", w.SE_DaysToAdd},
-        {"ChangeFileAttr_go", w.ChangeFileAttr_go},
-        {"BitBtn_OK", w.BitBtn_OK},
-        {"CB_AddDate", w.CB_AddDate}};
-    QWidget* widget = controls.at(control);
+    QWidget* widget = w.findChild<QWidget*>(control);
+    QVERIFY2(widget, qPrintable(control));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(a);
     QCOMPARE(int(a->role()), role);

@@ -10,6 +10,7 @@
 #include <QHelpSearchResult>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -201,11 +202,14 @@ void give(WindowFixture& f, const QString& command)
         QTest::keyClick(f.form->FileListBox1, Qt::Key_F1);
         return;
     }
-    const QHash<QString, QAction*> actions = {{"Contents", f.form->Content1},
-                                              {"Index", f.form->Index1},
-                                              {"History", f.form->History1},
-                                              {"About", f.form->About1}};
-    actions.value(command)->trigger();
+    // The menu item whose caption, its access key's mark left out, is the
+    // command.
+    for (QAction* action : f.form->Help1->actions())
+        if (action->text().remove(QLatin1Char('&')) == command) {
+            action->trigger();
+            return;
+        }
+    QFAIL(qPrintable("no command " + command + " in the Help menu"));
 }
 
 // Types `words` into the viewer's search box and presses Enter; gives the
@@ -320,9 +324,9 @@ void HelpCommandsTest::menuCommands()
     QFETCH(std::vector<HelpRequest>, expected);
     WindowFixture f;
     f.open();
-    QAction* actions[] = {f.form->Content1, f.form->Index1, f.form->History1, f.form->About1};
-    const QStringList names = {"Content1", "Index1", "History1", "About1"};
-    actions[names.indexOf(command)]->trigger();
+    QAction* action = f.form->findChild<QAction*>(command);
+    QVERIFY2(action, qPrintable(command));
+    action->trigger();
 
     QVERIFY2(recorder_.requests == expected, qPrintable(recorder_.text()));
     for (const std::string& file : recorder_.files)

@@ -133,15 +133,8 @@ void MainWindowTest::controlPlaces()
     WindowFixture f;
     f.form = std::make_unique<TForm1>(f.platform);
     TForm1& w = *f.form;
-    const std::map<QString, QWidget*> controls = {
-        {"Label2", w.Label2}, {"FileListBox1", w.FileListBox1}, {"DriveComboBox1", w.DriveComboBox1},
-        {"RG_FNameChange", w.RG_FNameChange}, {"ChangeFileAttr_go", w.ChangeFileAttr_go}, {"RG_Caps", w.RG_Caps},
-        {"FiledateBox", w.FiledateBox}, {"Files_none", w.Files_none}, {"Files_All", w.Files_All},
-        {"Files_Selected", w.Files_Selected}, {"StatusBar1", w.StatusBar1}, {"GroupBox2", w.GroupBox2},
-        {"LabelH", w.LabelH}, {"Label3", w.Label3}, {"MonthCalendar1", w.MonthCalendar1}, {"SE_Hours", w.SE_Hours},
-        {"SE_DaysToAdd", w.SE_DaysToAdd}, {"CB_AddDate", w.CB_AddDate}, {"ComboBox1", w.ComboBox1},
-        {"BitBtn_OK", w.BitBtn_OK}, {"DirectoryListBox1", w.DirectoryListBox1}, {"Edit1", w.Edit1}};
-    QWidget* c = controls.at(control);
+    QWidget* c = w.findChild<QWidget*>(control);
+    QVERIFY2(c, qPrintable(control));
     QCOMPARE(c->geometry(), place);
     QString shown;
     if (auto* l = qobject_cast<QLabel*>(c))

@@ -31,21 +31,28 @@ namespace {
 
 const QString StandInFamily = QStringLiteral("Liberation Sans Narrow");
 
-// The controls of the window that show a caption, by designer name; the
-// buttons of a radio group as "RG_Caps 1".
-std::vector<std::pair<QString, QWidget*>> captioned(TForm1& w)
+// The name a test gives a control: its designer name, and for the buttons
+// of a radio group the group's name and the button's index ("RG_Caps 1").
+QString nameOf(TForm1& w, QWidget* c)
 {
-    std::vector<std::pair<QString, QWidget*>> out = {
-        {"Label1", w.Label1},         {"Label2", w.Label2},           {"LabelH", w.LabelH},
-        {"LabelM", w.LabelM},         {"LabelS", w.LabelS},           {"Label3", w.Label3},
-        {"Files_none", w.Files_none}, {"Files_All", w.Files_All},     {"Files_Selected", w.Files_Selected},
-        {"CB_AddDate", w.CB_AddDate}, {"ChangeFileAttr_go", w.ChangeFileAttr_go}, {"BitBtn_OK", w.BitBtn_OK},
-        {"FiledateBox", w.FiledateBox}, {"GroupBox2", w.GroupBox2},   {"RG_FNameChange", w.RG_FNameChange},
-        {"RG_Caps", w.RG_Caps}};
     for (RadioGroup* g : {w.RG_FNameChange, w.RG_Caps})
         for (int i = 0; g->button(i); ++i)
-            out.emplace_back(QStringLiteral("%1 %2").arg(g == w.RG_FNameChange ? "RG_FNameChange" : "RG_Caps").arg(i),
-                             g->button(i));
+            if (g->button(i) == c)
+                return QStringLiteral("%1 %2").arg(g->objectName()).arg(i);
+    return c->objectName();
+}
+
+// The controls of the window that show a caption, by the names above.
+std::vector<std::pair<QString, QWidget*>> captioned(TForm1& w)
+{
+    std::vector<std::pair<QString, QWidget*>> out;
+    for (const char* name :
+         {"Label1", "Label2", "LabelH", "LabelM", "LabelS", "Label3", "Files_none", "Files_All", "Files_Selected",
+          "CB_AddDate", "ChangeFileAttr_go", "BitBtn_OK", "FiledateBox", "GroupBox2", "RG_FNameChange", "RG_Caps"})
+        out.emplace_back(QString::fromLatin1(name), w.findChild<QWidget*>(QString::fromLatin1(name)));
+    for (RadioGroup* g : {w.RG_FNameChange, w.RG_Caps})
+        for (int i = 0; g->button(i); ++i)
+            out.emplace_back(nameOf(w, g->button(i)), g->button(i));
     return out;
 }
 
@@ -106,6 +113,7 @@ void WindowLookTest::captionsShowWhole()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList faults;
     for (const auto& [name, c] : captioned(w)) {
+        QVERIFY2(c, qPrintable(name));
         const auto [needed, given] = neededAndGiven(c);
         QVERIFY2(needed > 0, qPrintable(name));
         if (needed > given)
@@ -160,29 +168,18 @@ void WindowLookTest::tabWalksTheDesignedOrder()
     }
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.DriveComboBox1));
 
-    std::vector<std::pair<QString, QWidget*>> named = {
-        {"DriveComboBox1", w.DriveComboBox1}, {"FileListBox1", w.FileListBox1}, {"ChangeFileAttr_go", w.ChangeFileAttr_go},
-        {"Files_none", w.Files_none},         {"Files_All", w.Files_All},       {"Files_Selected", w.Files_Selected},
-        {"MonthCalendar1", w.MonthCalendar1}, {"SE_Hours", w.SE_Hours},         {"SE_Minutes", w.SE_Minutes},
-        {"SE_Seconds", w.SE_Seconds},         {"SE_DaysToAdd", w.SE_DaysToAdd}, {"CB_AddDate", w.CB_AddDate},
-        {"ComboBox1", w.ComboBox1},           {"BitBtn_OK", w.BitBtn_OK},       {"DirectoryListBox1", w.DirectoryListBox1},
-        {"Edit1", w.Edit1}};
-    for (int i = 0; i < 3; ++i) {
-        named.emplace_back(QStringLiteral("RG_FNameChange %1").arg(i), w.RG_FNameChange->button(i));
-        named.emplace_back(QStringLiteral("RG_Caps %1").arg(i), w.RG_Caps->button(i));
-    }
     // The control that holds the focus: the widget itself, or the control
     // whose inner part (a calendar's grid, a spin edit's line) has it.
     const auto holder = [&]() -> QString {
         QWidget* focused = QApplication::focusWidget();
         if (!focused)
             return QStringLiteral("(nothing)");
-        for (const auto& [name, c] : named)
-            if (c == focused)
+        for (QWidget* c = focused; c && c != &w; c = c->parentWidget()) {
+            const QString name = nameOf(w, c);
+            // The toolkit names the inner parts of its controls "qt_...".
+            if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
                 return name;
-        for (const auto& [name, c] : named)
-            if (c->isAncestorOf(focused))
-                return name;
+        }
         return QStringLiteral("(%1 %2)").arg(focused->metaObject()->className(), focused->objectName());
     };
 
