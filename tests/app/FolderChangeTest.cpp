@@ -73,11 +73,20 @@ void clickRow(FileListBox& list, int row)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
 }
 
+// Runs the update that the window's first activation queues, now: once it
+// is active, the update waits among the posted calls.
+void runActivationUpdate(TForm1& w)
+{
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 void showWindow(WindowFixture& f)
 {
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    QTest::qWait(20);  // the reads queued by the show
+    runActivationUpdate(*f.form);
 }
 
 // UPPERCASE for every row, by the "Go !" button.
@@ -149,8 +158,6 @@ private slots:
     void failedChangeChangesNothing();
     void startFolderThatCannotBeRead_data();
     void startFolderThatCannotBeRead();
-    void startFolderNotReady();
-    void startFolderThatWasRemoved();
     void namesHoldingBackslashes_data();
     void namesHoldingBackslashes();
     void deepStartFolder();
@@ -235,25 +242,57 @@ void FolderChangeTest::failedChangeChangesNothing()
 
 void FolderChangeTest::startFolderThatCannotBeRead_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("no access") << 0000;
-    QTest::newRow("enter only") << 0311;
+    QTest::addColumn<QString>("start");  // what keeps the start folder from being read
+    QTest::addColumn<QString>("message");  // each error reported
+    QTest::addColumn<QString>("folder");  // the folder list's folder
+    QTest::addColumn<QStringList>("folders");  // its rows
+    const QStringList chain{"d:\\", "locked"};
+    QTest::newRow("no access") << "mode 0000"
+                               << "File access denied"
+                               << "D:\\locked" << chain;
+    QTest::newRow("enter only") << "mode 0311"
+                                << "File access denied"
+                                << "D:\\locked" << chain;
+    QTest::newRow("not ready") << "not ready"
+                               << "I/O error 21"
+                               << "D:\\locked" << chain;
+    // No other folder is shown or made current in its place.
+    QTest::newRow("removed") << "removed"
+                             << "File not found"
+                             << "" << QStringList();
 }
 
+// The folder list is built before the window shows: it lists the chain alone
+// and leaves the report to the file list's first read, after the show.
 void FolderChangeTest::startFolderThatCannotBeRead()
 {
-    QFETCH(int, mode);
-    std::optional<NoRootOverride> user(std::in_place);
-    if (!user->active())
-        QSKIP("root's override of file modes cannot be dropped here");
+    QFETCH(QString, start);
+    QFETCH(QString, message);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, folders);
+    std::optional<NoRootOverride> user;
+    if (start.startsWith("mode")) {
+        user.emplace();
+        if (!user->active())
+            QSKIP("root's override of file modes cannot be dropped here");
+    }
     std::string locked;
     WindowFixture f([&](const TempFolder& d) {
         d.makeFile("outside.txt");
         locked = d.makeFolder("locked");
+        d.makeFolder("locked/sub");
         d.makeFile("locked/inside.txt");
-        ::chmod(locked.c_str(), static_cast<mode_t>(mode));
-        return locked;
+        if (start.startsWith("mode"))
+            ::chmod(locked.c_str(), static_cast<mode_t>(start.mid(5).toInt(nullptr, 8)));
+        if (start != "removed")
+            return locked;
+        const std::string gone = d.makeFolder("gone");
+        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
+            throw std::runtime_error("cannot remove the start folder");
+        return std::string();  // the process's own folder, which is gone
     });
+    if (start == "not ready")
+        f.platform.notReadyFolders.insert(locked);
 
     // An error box runs an event loop of its own; one opened inside the
     // show of the window ended the program.
@@ -268,20 +307,30 @@ void FolderChangeTest::startFolderThatCannotBeRead()
     });
     f.form = std::make_unique<TForm1>(f.platform);
     TForm1& w = *f.form;
+    QVERIFY(f.errors.empty());
+    QCOMPARE(folderRows(*w.DirectoryListBox1), folders);
     showing = true;
     w.show();
     showing = false;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(!f.errors.empty());
-    QTest::qWait(20);
+    runActivationUpdate(w);
 
     QVERIFY(!reportedWhileShowing);
+    QVERIFY(!f.errors.empty());
     for (const std::string& e : f.errors)
-        QCOMPARE(e, std::string("File access denied"));
-    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\locked"));
-    QCOMPARE(folderRows(*w.DirectoryListBox1), QStringList({"d:\\", "locked"}));
-    QCOMPARE(w.FileListBox1->folder(), std::string("D:\\locked"));
+        QCOMPARE(QString::fromStdString(e), message);
+    QCOMPARE(QString::fromStdString(w.DirectoryListBox1->currentFolder()), folder);
+    QCOMPARE(folderRows(*w.DirectoryListBox1), folders);
+    QCOMPARE(QString::fromStdString(w.FileListBox1->folder()), folder);
     QCOMPARE(w.FileListBox1->count(), 0);
+    if (start == "removed") {
+        QCOMPARE(w.DriveComboBox1->drive(), '\0');
+        char* cwd = ::getcwd(nullptr, 0);
+        const int cwdError = errno;
+        std::free(cwd);
+        QVERIFY(cwd == nullptr);
+        QCOMPARE(cwdError, ENOENT);
+    }
 
     // "Go !" has no rows to work on and changes nothing anywhere.
     upperCaseAll(w);
@@ -290,68 +339,15 @@ void FolderChangeTest::startFolderThatCannotBeRead()
     user.reset();
     QVERIFY(std::filesystem::exists(f.folder.file("outside.txt")));
     QVERIFY(std::filesystem::exists(f.folder.file("locked/inside.txt")));
-    ::chmod(locked.c_str(), 0755);
-}
-
-void FolderChangeTest::startFolderNotReady()
-{
-    // The folder list is built before the window shows: it lists the chain
-    // alone and leaves the report to the file list's first read.
-    std::string slow;
-    WindowFixture f([&](const TempFolder& d) {
-        slow = d.makeFolder("slow");
-        d.makeFolder("slow/sub");
-        d.makeFile("slow/inside.txt");
-        return slow;
-    });
-    f.platform.notReadyFolders.insert(slow);
-    f.form = std::make_unique<TForm1>(f.platform);
-    TForm1& w = *f.form;
-    QVERIFY(f.errors.empty());
-    QCOMPARE(folderRows(*w.DirectoryListBox1), QStringList({"d:\\", "slow"}));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(!f.errors.empty());
-    QTest::qWait(20);
-    for (const std::string& e : f.errors)
-        QCOMPARE(e, std::string("I/O error 21"));
-    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\slow"));
-    QCOMPARE(w.FileListBox1->count(), 0);
-}
-
-void FolderChangeTest::startFolderThatWasRemoved()
-{
-    WindowFixture f([](const TempFolder& d) {
-        d.makeFile("outside.txt");
-        const std::string gone = d.makeFolder("gone");
-        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
-            throw std::runtime_error("cannot remove the start folder");
-        return std::string();  // the process's own folder, which is gone
-    });
-    f.form = std::make_unique<TForm1>(f.platform);
-    TForm1& w = *f.form;
-    showWindow(f);
-    QTRY_VERIFY(!f.errors.empty());
-    QCOMPARE(f.errors.front(), std::string("File not found"));
-    // No other folder is shown or made current in its place.
-    QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string());
-    QCOMPARE(w.DirectoryListBox1->count(), 0);
-    QCOMPARE(w.FileListBox1->count(), 0);
-    QCOMPARE(w.DriveComboBox1->drive(), '\0');
-    char* cwd = ::getcwd(nullptr, 0);
-    const int cwdError = errno;
-    std::free(cwd);
-    QVERIFY(cwd == nullptr);
-    QCOMPARE(cwdError, ENOENT);
 
     // The path box still leads somewhere real.
     f.errors.clear();
-    w.ComboBox1->lineEdit()->setFocus();
-    QTest::keyClicks(w.ComboBox1->lineEdit(), "D:\\");
+    typePath(w, "D:\\");
     QVERIFY(f.errors.empty());
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
     QCOMPARE(f.rows(), std::vector<std::string>{"outside.txt"});
     QCOMPARE(processFolder(), f.folder.path());
+    ::chmod(locked.c_str(), 0755);
 }
 
 void FolderChangeTest::namesHoldingBackslashes_data()
@@ -487,10 +483,8 @@ void FolderChangeTest::startReadsTheFolderOnceForBothLists()
     f.folder.makeFile("c.txt");
 
     w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_COMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
-    QTest::qWait(20);
+    runActivationUpdate(w);
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
     QCOMPARE(reads, 2);
     QVERIFY(f.errors.empty());
     QCOMPARE(w.FileListBox1->caretIndex(), 0);
