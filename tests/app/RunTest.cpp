@@ -38,6 +38,8 @@
 using namespace stampwell;
 using stampwell::test::WindowFixture;
 
+Q_DECLARE_METATYPE(stampwell::LocaleTimeFormats)
+
 namespace {
 
 constexpr long long Day = 86400;
@@ -109,10 +111,10 @@ private slots:
     void datePassThenNamePass();
     void selectedRowsFromClicks();
     void shiftClickBeyondTheView();
-    void addModeKeepsTheCenturyOfShortYears();
     void addModeStartsFromTheFilesOwnDate_data();
     void addModeStartsFromTheFilesOwnDate();
-    void addModeDoesNotReadItsTextBack();
+    void addModeStartsFromTheDateNotItsText_data();
+    void addModeStartsFromTheDateNotItsText();
     void addModeStaysInTheRepeatedHour_data();
     void addModeStaysInTheRepeatedHour();
     void aRunKeepsTheZoneItStartedIn();
@@ -206,29 +208,6 @@ void RunTest::addModeStopsAtUnreadableFile()
     QCOMPARE(w.Edit1->text(), QStringLiteral("1/1/10"));
 }
 
-void RunTest::addModeKeepsTheCenturyOfShortYears()
-{
-    // A German-style short date writes the year with two digits; the file's
-    // own date must still be the start of the addition.
-    WindowFixture f;
-    f.platform.locale = LocaleTimeFormats{
-        .cLocale = false, .dateFormat = "%d.%m.%y", .timeFormat = "%H:%M:%S", .timeFormatAmPm = "%I:%M:%S %p"};
-    constexpr long long June3rd1985 = 486648000;  // 1985-06-03 12:00:00 UTC
-    f.folder.makeFile("old.txt");
-    f.folder.setMtime("old.txt", June3rd1985);
-    f.open();
-    TForm1& w = *f.form;
-    QCOMPARE(w.Edit1->text(), QStringLiteral("03.06.85 12:00:00"));
-    w.Files_All->setChecked(true);
-    w.CB_AddDate->setChecked(true);
-    w.SE_DaysToAdd->setValue(2);
-    w.SE_Hours->setValue(1);
-    w.ChangeFileAttr_goClick();
-    QVERIFY(f.errors.empty());
-    QCOMPARE(f.folder.mtime("old.txt"), June3rd1985 + 2 * Day + 3600);
-    QCOMPARE(w.Edit1->text(), QStringLiteral("05.06.85 13:00:00"));
-}
-
 void RunTest::addModeStartsFromTheFilesOwnDate_data()
 {
     // The date box shows each file's date in the user's own form, decoded
@@ -277,22 +256,58 @@ void RunTest::addModeStartsFromTheFilesOwnDate()
     QCOMPARE(w.Edit1->text(), after);
 }
 
-void RunTest::addModeDoesNotReadItsTextBack()
+void RunTest::addModeStartsFromTheDateNotItsText_data()
 {
-    // Designators of which one begins with the other: the text "2:00:00 AMPM"
-    // would read back as 2 in the morning. The start is the date itself.
+    QTest::addColumn<LocaleTimeFormats>("formats");
+    QTest::addColumn<long long>("mtime");
+    QTest::addColumn<QString>("before");  // the date box, on the file
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("after");
+    // A German-style short date writes the year with two digits; the file's
+    // own date must still be the start of the addition.
+    QTest::newRow("two-digit years") << LocaleTimeFormats{.cLocale = false,
+                                                          .dateFormat = "%d.%m.%y",
+                                                          .timeFormat = "%H:%M:%S",
+                                                          .timeFormatAmPm = "%I:%M:%S %p"}
+                                     << 486648000LL  // 1985-06-03 12:00:00 UTC
+                                     << "03.06.85 12:00:00" << 2 << 1 << 0 << "05.06.85 13:00:00";
+    // Designators of which one begins with the other: the text "2:00:00
+    // AMPM" would read back as 2 in the morning.
+    QTest::newRow("designators that begin alike")
+        << LocaleTimeFormats{.cLocale = false,
+                             .dateFormat = "%d.%m.%Y",
+                             .timeFormat = "%l:%M:%S %p",
+                             .am = "AM",
+                             .pm = "AMPM"}
+        << utcSeconds(2001, 3, 5, 14, 0, 0) << "05.03.2001 2:00:00 AMPM" << 0 << 0 << 2 << "05.03.2001 2:00:02 AMPM";
+}
+
+void RunTest::addModeStartsFromTheDateNotItsText()
+{
+    QFETCH(LocaleTimeFormats, formats);
+    QFETCH(long long, mtime);
+    QFETCH(QString, before);
+    QFETCH(int, days);
+    QFETCH(int, hours);
+    QFETCH(int, seconds);
+    QFETCH(QString, after);
     WindowFixture f;
-    f.platform.locale = LocaleTimeFormats{
-        .cLocale = false, .dateFormat = "%d.%m.%Y", .timeFormat = "%l:%M:%S %p", .am = "AM", .pm = "AMPM"};
-    const long long a = utcSeconds(2001, 3, 5, 14, 0, 0);
-    makeDated(f, {"a.txt"}, a);
+    f.platform.locale = formats;
+    makeDated(f, {"a.txt"}, mtime);
     f.open();
     TForm1& w = *f.form;
-    QCOMPARE(w.Edit1->text(), QStringLiteral("05.03.2001 2:00:00 AMPM"));
-    addTwoSecondsToAll(w);
+    QCOMPARE(w.Edit1->text(), before);
+    w.Files_All->setChecked(true);
+    w.CB_AddDate->setChecked(true);
+    w.SE_DaysToAdd->setValue(days);
+    w.SE_Hours->setValue(hours);
+    w.SE_Seconds->setValue(seconds);
+    clickGo(w);
     QCOMPARE(f.errors, std::vector<std::string>{});
-    QCOMPARE(f.folder.mtime("a.txt"), a + 2);
-    QCOMPARE(w.Edit1->text(), QStringLiteral("05.03.2001 2:00:02 AMPM"));
+    QCOMPARE(f.folder.mtime("a.txt"), mtime + days * Day + hours * 3600 + seconds);
+    QCOMPARE(w.Edit1->text(), after);
 }
 
 void RunTest::addModeStaysInTheRepeatedHour_data()
