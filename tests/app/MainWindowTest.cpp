@@ -153,7 +153,11 @@ void MainWindowTest::controlPlaces()
 void MainWindowTest::startState()
 {
     WindowFixture f;
+    // Today, as the clock says while the window is made: the date before or
+    // the date after, should midnight pass in between.
+    const QDate before = QDate::currentDate();
     f.open();
+    const QDate after = QDate::currentDate();
     TForm1& w = *f.form;
     QVERIFY(w.Files_none->isChecked());
     QVERIFY(!w.Files_All->isChecked() && !w.Files_Selected->isChecked());
@@ -162,8 +166,9 @@ void MainWindowTest::startState()
     QVERIFY(!w.CB_AddDate->isChecked());
     QVERIFY(!w.SE_DaysToAdd->isEnabled());
     QVERIFY(!w.Label3->isEnabled());
-    QCOMPARE(w.MonthCalendar1->selectedDate(), QDate::currentDate());
-    QCOMPARE(w.MonthCalendar1->dateValue(), double(MonthCalendar::daysOfDate(QDate::currentDate())));
+    const QDate today = w.MonthCalendar1->selectedDate();
+    QVERIFY2(today == before || today == after, qPrintable(today.toString(Qt::ISODate)));
+    QCOMPARE(w.MonthCalendar1->dateValue(), double(MonthCalendar::daysOfDate(today)));
     QCOMPARE(w.CB_AddDate->toolTip(), QStringLiteral("Add Date / Time"));
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\"));
     QCOMPARE(w.DriveComboBox1->drive(), 'd');

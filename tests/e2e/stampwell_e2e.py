@@ -468,10 +468,9 @@ class WindowCase(unittest.TestCase):
         start = seen.index("Drive")
         cycle = seen[start:] + seen[:start]
         self.assertEqual([n for n in cycle if n in order], order, f"tab stops: {cycle}")
-        if group_stops:
-            # A stop on the frame of a radio group: a screen reader names a
-            # panel, not a choice. Everything else above has been checked.
-            self.skipTest(f"the radio groups take tab stops of their own: {group_stops}; tab stops: {cycle}")
+        # A stop on the frame of a radio group: a screen reader would name a
+        # panel, not a choice.
+        self.assertEqual(group_stops, [], f"the radio groups take tab stops of their own; tab stops: {cycle}")
 
     def test_file_list_by_keyboard_alone(self):
         make_files(self.files, ["one.txt"])
