@@ -73,20 +73,11 @@ void clickRow(FileListBox& list, int row)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
 }
 
-// Runs the update that the window's first activation queues, now: once it
-// is active, the update waits among the posted calls.
-void runActivationUpdate(TForm1& w)
-{
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-}
-
 void showWindow(WindowFixture& f)
 {
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    runActivationUpdate(*f.form);
+    f.runActivationUpdate();
 }
 
 // UPPERCASE for every row, by the "Go !" button.
@@ -313,7 +304,7 @@ void FolderChangeTest::startFolderThatCannotBeRead()
     w.show();
     showing = false;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    runActivationUpdate(w);
+    f.runActivationUpdate();
 
     QVERIFY(!reportedWhileShowing);
     QVERIFY(!f.errors.empty());
@@ -483,7 +474,7 @@ void FolderChangeTest::startReadsTheFolderOnceForBothLists()
     f.folder.makeFile("c.txt");
 
     w.show();
-    runActivationUpdate(w);
+    f.runActivationUpdate();
     QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
     QCOMPARE(reads, 2);
     QVERIFY(f.errors.empty());

@@ -100,7 +100,7 @@ void openShown(WindowFixture& f)
     f.open({.folders = &f.platform, .startFolder = std::nullopt});
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    QTest::qWait(20);
+    f.runActivationUpdate();
 }
 
 // Where the window shows its folder: the folder list's folder by its names,
@@ -143,7 +143,8 @@ bool dropOn(QWidget* target, const QMimeData& data, Qt::DropActions offered = Qt
     // Never taken as a move: the source would remove what it gave.
     if (drop.dropAction() != Qt::CopyAction && drop.dropAction() != Qt::LinkAction)
         return false;
-    QTest::qWait(20);  // the folder is entered once the drop is over
+    // The folder is entered once the drop is over, by a posted call.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -42,6 +44,14 @@ void WindowFixture::open(TForm1::Outside outside)
 {
     form = std::make_unique<TForm1>(platform, std::move(outside));
     form->FormActivate();
+}
+
+void WindowFixture::runActivationUpdate()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // Active, the window has its update among the posted calls.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 int WindowFixture::row(const std::string& name) const

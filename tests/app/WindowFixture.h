@@ -33,6 +33,9 @@ struct WindowFixture {
     void open();
     // The same, with folders named from outside the window.
     void open(TForm1::Outside outside);
+    // Makes the shown window active and runs the update that its first
+    // activation queues, to its end.
+    void runActivationUpdate();
     // Row index of a bare name in the file list, -1 when it is not listed.
     int row(const std::string& name) const;
     std::vector<std::string> rows() const;
