@@ -274,6 +274,7 @@ TEST_F(DatePassTest, AFileThatCannotBeWrittenIsPassedOver)
 }
 
 struct AddCase {
+    const char* zone;
     std::int64_t mtime;
     int days, hours, minutes, seconds;
     std::int64_t expected;
@@ -281,7 +282,7 @@ struct AddCase {
 
 void PrintTo(const AddCase& c, std::ostream* os)
 {
-    *os << "@" << c.mtime << " +" << c.days << "d" << c.hours << "h" << c.minutes << "m" << c.seconds << "s";
+    *os << c.zone << " @" << c.mtime << " +" << c.days << "d" << c.hours << "h" << c.minutes << "m" << c.seconds << "s";
 }
 
 class AddMode : public DatePassTest, public ::testing::WithParamInterface<AddCase> {};
@@ -291,23 +292,24 @@ class AddMode : public DatePassTest, public ::testing::WithParamInterface<AddCas
 TEST_P(AddMode, MovesTheFilesOwnDate)
 {
     const AddCase& c = GetParam();
+    ScopedTimeZone zone(c.zone);
     makeFile("a.txt", c.mtime);
     const DatePass::Outcome outcome = run(added(c.days, c.hours, c.minutes, c.seconds), {"a.txt"});
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(folder.mtime("a.txt"), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, AddMode,
-                         ::testing::Values(
-                             // The date already has an even second: an odd one added is dropped.
-                             AddCase{wallSeconds(2023, 6, 1, 23, 59, 58), 0, 0, 0, 1,
-                                     wallSeconds(2023, 6, 1, 23, 59, 58)},
-                             AddCase{wallSeconds(2023, 6, 1, 23, 59, 58), 0, 0, 0, 2, wallSeconds(2023, 6, 2)},
-                             AddCase{wallSeconds(2023, 6, 2), 30, 1, 2, 4, wallSeconds(2023, 7, 2, 1, 2, 4)},
-                             // An odd second of the file's own is gone in its start.
-                             AddCase{wallSeconds(2023, 6, 1, 10, 0, 1), 0, 0, 0, 2, wallSeconds(2023, 6, 1, 10, 0, 2)},
-                             AddCase{wallSeconds(2099, 12, 31, 12), 1, 0, 0, 0, wallSeconds(2099, 12, 31, 12)},
-                             AddCase{wallSeconds(2099, 12, 31, 12), 99999, 0, 0, 0, wallSeconds(2099, 12, 31, 12)}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AddMode,
+    ::testing::Values(
+        // The date already has an even second: an odd one added is dropped.
+        AddCase{"UTC", wallSeconds(2023, 6, 1, 23, 59, 58), 0, 0, 0, 1, wallSeconds(2023, 6, 1, 23, 59, 58)},
+        AddCase{"UTC", wallSeconds(2023, 6, 1, 23, 59, 58), 0, 0, 0, 2, wallSeconds(2023, 6, 2)},
+        AddCase{"UTC", wallSeconds(2023, 6, 2), 30, 1, 2, 4, wallSeconds(2023, 7, 2, 1, 2, 4)},
+        // An odd second of the file's own is gone in its start.
+        AddCase{"UTC", wallSeconds(2023, 6, 1, 10, 0, 1), 0, 0, 0, 2, wallSeconds(2023, 6, 1, 10, 0, 2)},
+        AddCase{"UTC", wallSeconds(2099, 12, 31, 12), 1, 0, 0, 0, wallSeconds(2099, 12, 31, 12)},
+        AddCase{"UTC", wallSeconds(2099, 12, 31, 12), 99999, 0, 0, 0, wallSeconds(2099, 12, 31, 12)}));
 
 // The pass ends at a file whose date cannot be read: the files before it
 // have their new dates, it and the files after it keep theirs, and the date
@@ -423,48 +425,25 @@ TEST_F(DatePassTest, AddingADayAcrossTheSpringChangeKeepsTheWallClockTime)
 // "Add" in the repeated autumn hour stays in the file's own occurrence; a
 // file that comes into the repeated hour from outside it takes the
 // occurrence with its own offset too, which for a summer file is the first.
-struct RepeatedHourCase {
-    const char* zone;
-    std::int64_t mtime;
-    int days, hours, minutes, seconds;
-    std::int64_t expected;
-};
-
-void PrintTo(const RepeatedHourCase& c, std::ostream* os)
-{
-    *os << c.zone << " @" << c.mtime << " +" << c.days << "d" << c.hours << "h" << c.minutes << "m" << c.seconds << "s";
-}
-
-class RepeatedHour : public DatePassTest, public ::testing::WithParamInterface<RepeatedHourCase> {};
-
-TEST_P(RepeatedHour, AddKeepsTheOccurrenceOfTheStart)
-{
-    const RepeatedHourCase& c = GetParam();
-    ScopedTimeZone zone(c.zone);
-    makeFile("a.txt", c.mtime);
-    EXPECT_EQ(run(added(c.days, c.hours, c.minutes, c.seconds), {"a.txt"}).error, "");
-    EXPECT_EQ(folder.mtime("a.txt"), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Zones, RepeatedHour,
+INSTANTIATE_TEST_SUITE_P(RepeatedHour, AddMode,
                          ::testing::Values(
                              // The second 02:30 of 2024-10-27 in Berlin (CET) and the second 01:30
                              // of 2024-11-03 in New York (EST), two seconds on.
-                             RepeatedHourCase{"Europe/Berlin", 1729992600, 0, 0, 0, 2, 1729992602},
-                             RepeatedHourCase{"America/New_York", 1730615400, 0, 0, 0, 2, 1730615402},
+                             AddCase{"Europe/Berlin", 1729992600, 0, 0, 0, 2, 1729992602},
+                             AddCase{"America/New_York", 1730615400, 0, 0, 0, 2, 1730615402},
                              // The first occurrences stay first.
-                             RepeatedHourCase{"Europe/Berlin", 1729992600 - H, 0, 0, 0, 2, 1729992602 - H},
-                             RepeatedHourCase{"America/New_York", 1730615400 - H, 0, 0, 0, 2, 1730615402 - H},
+                             AddCase{"Europe/Berlin", 1729992600 - H, 0, 0, 0, 2, 1729992602 - H},
+                             AddCase{"America/New_York", 1730615400 - H, 0, 0, 0, 2, 1730615402 - H},
                              // From summer time into the repeated hour: the summer occurrence.
-                             RepeatedHourCase{"Europe/Berlin", 1729992600 - 2 * H, 0, 1, 0, 0, 1729992600 - H},
+                             AddCase{"Europe/Berlin", 1729992600 - 2 * H, 0, 1, 0, 0, 1729992600 - H},
                              // From the winter side a day or more away: clock time kept, and the
                              // winter occurrence of the repeated hour.
-                             RepeatedHourCase{"Europe/Berlin", 1729992600 - 300 * 86400, 300, 0, 0, 0, 1729992600},
+                             AddCase{"Europe/Berlin", 1729992600 - 300 * 86400, 300, 0, 0, 0, 1729992600},
                              // A day across the change keeps the clock time (25 h later).
-                             RepeatedHourCase{"Europe/Berlin", wallSeconds(2024, 10, 26, 10), 1, 0, 0, 0,
-                                              wallSeconds(2024, 10, 27, 11)},
+                             AddCase{"Europe/Berlin", wallSeconds(2024, 10, 26, 10), 1, 0, 0, 0,
+                                     wallSeconds(2024, 10, 27, 11)},
                              // Out of the repeated hour into the next: one instant only.
-                             RepeatedHourCase{"Europe/Berlin", 1729992600, 0, 1, 0, 0, 1729992600 + H}));
+                             AddCase{"Europe/Berlin", 1729992600, 0, 1, 0, 0, 1729992600 + H}));
 
 }  // namespace
 }  // namespace stampwell
