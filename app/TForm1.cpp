@@ -238,16 +238,6 @@ void TForm1::DriveComboBox1Change()
     DirectoryListBox1->setDrive(DriveComboBox1->drive());
 }
 
-std::vector<std::string> TForm1::pathHistory() const
-{
-    return ComboBox1->history();
-}
-
-std::string TForm1::pathBoxBytes() const
-{
-    return ComboBox1->bytes();
-}
-
 // ---- file dates --------------------------------------------------------------
 
 void TForm1::FileListBox1Change()

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/DatePass.h"
 #include "app/RunRows.h"
@@ -86,19 +85,14 @@ public:
     void UPPERCASE1Click();
     void lowercase1Click();
 
-    const RegionalSettings& regionalSettings() const { return regional_; }
-    void readRegionalSettings();
-
-    // The path history, as the path box holds it: each entry's folder bytes.
-    std::vector<std::string> pathHistory() const;
-    // The bytes the path box's text stands for (PathBox::bytes).
-    std::string pathBoxBytes() const;
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The user's regional date and time settings, read again when the
+    // system announces a change.
+    void readRegionalSettings();
     // The new date as the controls give it, for a whole date pass.
     DatePass::Choice readPassDate() const;
     void datePass(bool selectedOnly);

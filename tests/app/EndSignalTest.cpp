@@ -114,7 +114,7 @@ void openAndRun(WindowFixture& f)
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
-    QCOMPARE(w.pathHistory(), std::vector<std::string>{"D:\\"});
+    QCOMPARE(w.ComboBox1->history(), std::vector<std::string>{"D:\\"});
 }
 
 bool aBoxIsOpen()

@@ -224,7 +224,7 @@ void FolderChangeTest::failedChangeChangesNothing()
     QVERIFY(w.Files_Selected->isChecked());
     w.MonthCalendar1->setSelectedDate(QDate(2021, 3, 15));
     QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
-    QCOMPARE(w.pathHistory(), std::vector<std::string>{"D:\\"});
+    QCOMPARE(w.ComboBox1->history(), std::vector<std::string>{"D:\\"});
     user.reset();
     QCOMPARE(f.folder.mtime("same.txt"), March15th2021);
     QCOMPARE(f.folder.mtime("locked/same.txt"), Jan1st2010);

@@ -657,7 +657,7 @@ void MainWindowTest::deleteKeyInTheOpenHistory()
     QVERIFY(view->isVisible());
     view->setCurrentIndex(view->model()->index(1, 0));
     QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
-    QCOMPARE(w.pathHistory(), (std::vector<std::string>{"C:\\a", "C:\\c"}));
+    QCOMPARE(w.ComboBox1->history(), (std::vector<std::string>{"C:\\a", "C:\\c"}));
     QVERIFY(view->isVisible());
 
     // Nothing highlighted: nothing goes.

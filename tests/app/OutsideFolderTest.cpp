@@ -113,7 +113,7 @@ void expectShown(WindowFixture& f, const FolderPath& folder, const Names& rows)
     QCOMPARE(w.DriveComboBox1->drive(), folder.drive);
     const std::string shown = w.DirectoryListBox1->currentFolder();
     QCOMPARE(w.FileListBox1->folder(), shown);
-    QCOMPARE(w.pathBoxBytes(), shown);
+    QCOMPARE(w.ComboBox1->bytes(), shown);
     QCOMPARE(w.ComboBox1->currentText(), DisplayText::fromBytes(shown));
     QCOMPARE(f.platform.currentFolderPath(), folder);
 }
@@ -210,7 +210,7 @@ void OutsideFolderTest::commandLineFolder()
     expectShown(f, FolderPath{drive, names}, namesOf(rows));
     QCOMPARE(f.errors, error.isEmpty() ? Names{} : Names{error.toStdString()});
     // The history changes only with a run.
-    QCOMPARE(f.form->pathHistory(), Names{"D:\\hist"});
+    QCOMPARE(f.form->ComboBox1->history(), Names{"D:\\hist"});
 }
 
 void OutsideFolderTest::droppedFolder_data()
@@ -260,7 +260,7 @@ void OutsideFolderTest::droppedFolder()
 
     expectShown(f, FolderPath{'d', {folder.toStdString()}}, namesOf(rows));
     QCOMPARE(f.errors, error.isEmpty() ? Names{} : Names{error.toStdString()});
-    QCOMPARE(w.pathHistory(), Names{"D:\\hist"});
+    QCOMPARE(w.ComboBox1->history(), Names{"D:\\hist"});
 }
 
 // Text, or a file of another machine, is no folder to go to.

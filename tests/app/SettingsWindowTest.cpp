@@ -220,7 +220,7 @@ void SettingsWindowTest::historyWithGapsOpensInItsFirstFolder()
     f.makeSettingsFile(before);
     f.open();
     TForm1& w = *f.form;
-    QCOMPARE(w.pathHistory(), (std::vector<std::string>{"D:\\one", "D:\\two"}));
+    QCOMPARE(w.ComboBox1->history(), (std::vector<std::string>{"D:\\one", "D:\\two"}));
     QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\one"));
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\one"));
     QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt"}));
@@ -253,7 +253,7 @@ void SettingsWindowTest::thirtyOfFortyKeysLoadedAndSaved()
     f.makeSettingsFile(before);
     f.open();
     TForm1& w = *f.form;
-    QCOMPARE(w.pathHistory(), entries);
+    QCOMPARE(w.ComboBox1->history(), entries);
     w.move(0, 0);
     closeByExit(f);
     QCOMPARE(contentOf(f.settingsFile()), before);  // 30 slots rewritten as they were, 10 kept
@@ -267,7 +267,7 @@ void SettingsWindowTest::longValueCut()
         value += 'x';
     f.makeSettingsFile("[UsedPaths]\nPath0=" + value + "\nPath1=D:\\next\n");
     f.open();
-    QCOMPARE(f.form->pathHistory(), (std::vector<std::string>{value.substr(0, 2047), "D:\\next"}));
+    QCOMPARE(f.form->ComboBox1->history(), (std::vector<std::string>{value.substr(0, 2047), "D:\\next"}));
 }
 
 void SettingsWindowTest::deletedEntryLeavesItsSlot()
@@ -389,14 +389,14 @@ void SettingsWindowTest::nonUtf8FolderInTheHistory()
     // Three runs in the same folder: one entry, held as its bytes.
     for (int i = 0; i < 3; ++i)
         clickGo(w);
-    QCOMPARE(w.pathHistory(), std::vector<std::string>{e9});
+    QCOMPARE(w.ComboBox1->history(), std::vector<std::string>{e9});
     QCOMPARE(w.ComboBox1->currentText(), shown(e9));
     QVERIFY(w.ComboBox1->currentText().contains(QChar(0xFFFD)));
 
     // A second folder that shows the same text is another entry.
     w.DirectoryListBox1->setFolder(e8);
     clickGo(w);
-    QCOMPARE(w.pathHistory(), (std::vector<std::string>{e8, e9}));
+    QCOMPARE(w.ComboBox1->history(), (std::vector<std::string>{e8, e9}));
     QCOMPARE(w.FileListBox1->folder(), e8);
 
     // Picking the older entry goes back to its folder.
@@ -420,7 +420,7 @@ void SettingsWindowTest::nonUtf8FolderInTheHistory()
     QCOMPARE(contentOf(f.settingsFile()), mainForm(w) + usedPaths({e8, e9}));
     f.form.reset();
     f.open();
-    QCOMPARE(f.form->pathHistory(), (std::vector<std::string>{e8, e9}));
+    QCOMPARE(f.form->ComboBox1->history(), (std::vector<std::string>{e8, e9}));
     QCOMPARE(f.form->DirectoryListBox1->currentFolder(), e8);
     QCOMPARE(f.rows(), std::vector<std::string>{"other.txt"});
 }
@@ -440,7 +440,7 @@ void SettingsWindowTest::historyFollowsTheVolumesCaseRule()
     typePath(w, QStringLiteral("D:\\WORK"));
     QCOMPARE(w.DirectoryListBox1->currentFolder(), std::string("D:\\WORK"));
     clickGo(w);
-    QCOMPARE(w.pathHistory(), (std::vector<std::string>{"D:\\WORK", "D:\\Work"}));
+    QCOMPARE(w.ComboBox1->history(), (std::vector<std::string>{"D:\\WORK", "D:\\Work"}));
     QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\WORK"));
     QCOMPARE(f.rows(), std::vector<std::string>{"upper.txt"});
     // The same folder again is found where it stands.
@@ -493,7 +493,7 @@ void SettingsWindowTest::deleteKeepsThePathBoxText()
     QTest::keyClick(view, Qt::Key_Escape);
     QCOMPARE(w.ComboBox1->currentText(), text);
     QStringList history;
-    for (const std::string& e : w.pathHistory())
+    for (const std::string& e : w.ComboBox1->history())
         history << QString::fromStdString(e);
     QCOMPARE(history, after);
     QCOMPARE(w.DirectoryListBox1->currentFolder(), folder);
@@ -588,7 +588,7 @@ void SettingsWindowTest::deleteKeyInTheOpenList()
     }
 
     QStringList history;
-    for (const std::string& e : w.pathHistory())
+    for (const std::string& e : w.ComboBox1->history())
         history << QString::fromStdString(e);
     QCOMPARE(history, after);
     QCOMPARE(edit->text(), text);

@@ -60,7 +60,7 @@ QByteArray filesOnDisk(WindowFixture& f)
 QByteArray history(WindowFixture& f)
 {
     QByteArray out;
-    for (const std::string& e : f.form->pathHistory())
+    for (const std::string& e : f.form->ComboBox1->history())
         out += (out.isEmpty() ? "" : "|") + bytes(e);
     return out;
 }
