@@ -74,6 +74,7 @@ void PathBox::showFolder(const std::string& folder)
 std::vector<std::string> PathBox::history() const
 {
     std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i)
         entries.push_back(entryBytes(i));
     return entries;
