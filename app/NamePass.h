@@ -4,7 +4,7 @@
 
 namespace stampwell {
 
-class Platform;
+class Renames;
 
 // The name pass of a run: renames the file of each row handed to it to the
 // chosen case form, in place and never over another file. The rows are
@@ -14,7 +14,7 @@ class Platform;
 class NamePass {
 public:
     // caseChoice: the item index of the "File Name Case" group.
-    static void run(Platform& platform, int caseChoice, const RunRows& rows);
+    static void run(Renames& renames, int caseChoice, const RunRows& rows);
 };
 
 }  // namespace stampwell
