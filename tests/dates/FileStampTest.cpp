@@ -5,7 +5,8 @@
 
 #include "support/WorkingFolder.h"
 #include "support/ScopedTimeZone.h"
-#include "SystemTimesPlatform.h"
+#include "SystemFileDates.h"
+#include "SystemLocalTime.h"
 #include "support/WallClock.h"
 #include "support/TempFolder.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 using test::WorkingFolder;
 using test::ScopedTimeZone;
-using test::SystemTimesPlatform;
+using test::SystemFileDates;
+using test::SystemLocalTime;
 using test::TempFolder;
 using test::wallSeconds;
 
@@ -35,7 +37,7 @@ RegionalSettings german()
     return {.shortDateFormat = "dd/MM/yyyy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
 }
 
-class RefusingWrites : public SystemTimesPlatform {
+class RefusingWrites : public SystemFileDates {
 public:
     int writes = 0;
     int writeLastWrite(const std::string&, const FileTime&) override
@@ -45,12 +47,12 @@ public:
     }
 };
 
-class FailingReads : public SystemTimesPlatform {
+class FailingReads : public SystemFileDates {
 public:
     int readLastWrite(const std::string&, FileTime&) override { return 32; }
 };
 
-class ThrowingPlatform : public SystemTimesPlatform {
+class ThrowingTime : public SystemLocalTime {
 public:
     std::int64_t localToUtc(std::int64_t) override { throw std::runtime_error("broken"); }
 };
@@ -61,7 +63,8 @@ class FileStampTest : public ::testing::Test {
 protected:
     TempFolder folder;
     WorkingFolder here{folder.path()};
-    SystemTimesPlatform platform;
+    SystemFileDates files;
+    SystemLocalTime time;
 
     void makeFile(const std::string& name, std::int64_t mtime, long nanoseconds = 0)
     {
@@ -94,11 +97,11 @@ TEST_F(FileStampTest, ShowsTheDateAtTheEvenSecond)
     makeFile("c.txt", wallSeconds(2004, 3, 5, 10, 15, 6));
     makeFile("midnight.txt", wallSeconds(2004, 3, 5));
     makeFile("late.txt", wallSeconds(2107, 12, 31, 23, 59, 59));
-    EXPECT_EQ(FileStamp::text(platform, platform, "a.txt", german()), "05.03.2004 14:07:08");
-    EXPECT_EQ(FileStamp::text(platform, platform, "b.txt", german()), "05.03.2004 10:15:06");
-    EXPECT_EQ(FileStamp::text(platform, platform, "c.txt", german()), "05.03.2004 10:15:06");
-    EXPECT_EQ(FileStamp::text(platform, platform, "midnight.txt", german()), "05.03.2004");
-    EXPECT_EQ(FileStamp::text(platform, platform, "late.txt", RegionalSettings{}), "12/31/07 11:59:58 pm");
+    EXPECT_EQ(FileStamp::text(files, time, "a.txt", german()), "05.03.2004 14:07:08");
+    EXPECT_EQ(FileStamp::text(files, time, "b.txt", german()), "05.03.2004 10:15:06");
+    EXPECT_EQ(FileStamp::text(files, time, "c.txt", german()), "05.03.2004 10:15:06");
+    EXPECT_EQ(FileStamp::text(files, time, "midnight.txt", german()), "05.03.2004");
+    EXPECT_EQ(FileStamp::text(files, time, "late.txt", RegionalSettings{}), "12/31/07 11:59:58 pm");
 }
 
 TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
@@ -106,12 +109,12 @@ TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
     makeFile("old.txt", wallSeconds(1979, 12, 31, 23, 59, 59));
     makeFile("future.txt", wallSeconds(2108, 1, 1));
     makeFile("fine.txt", wallSeconds(2004, 3, 5));
-    EXPECT_EQ(FileStamp::readPacked(platform, platform, "old.txt"), DosDateTime::FailureValue);
-    expectDateError([&] { FileStamp::text(platform, platform, "old.txt", german()); });
-    expectDateError([&] { FileStamp::text(platform, platform, "future.txt", german()); });
-    expectDateError([&] { FileStamp::text(platform, platform, "missing.txt", german()); });
+    EXPECT_EQ(FileStamp::readPacked(files, time, "old.txt"), DosDateTime::FailureValue);
+    expectDateError([&] { FileStamp::text(files, time, "old.txt", german()); });
+    expectDateError([&] { FileStamp::text(files, time, "future.txt", german()); });
+    expectDateError([&] { FileStamp::text(files, time, "missing.txt", german()); });
     FailingReads failing;
-    expectDateError([&] { FileStamp::text(failing, failing, "fine.txt", german()); });
+    expectDateError([&] { FileStamp::text(failing, time, "fine.txt", german()); });
 }
 
 TEST_F(FileStampTest, AbsoluteModeWritesTheLocalTimeAndKeepsTheAccessTime)
@@ -121,25 +124,25 @@ TEST_F(FileStampTest, AbsoluteModeWritesTheLocalTimeAndKeepsTheAccessTime)
     const struct timespec times[2] = {atime, {0, UTIME_OMIT}};
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.file("a.txt").c_str(), times, 0), 0);
 
-    EXPECT_TRUE(SetFileStamp(platform, platform, "a.txt", NewDate::absolute(at(2024, 3, 15), 10, 15, 7)));
+    EXPECT_TRUE(SetFileStamp(files, time, "a.txt", NewDate::absolute(at(2024, 3, 15), 10, 15, 7)));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2024, 3, 15, 10, 15, 6));
-    EXPECT_EQ(FileStamp::text(platform, platform, "a.txt", german()), "15.03.2024 10:15:06");
+    EXPECT_EQ(FileStamp::text(files, time, "a.txt", german()), "15.03.2024 10:15:06");
     EXPECT_EQ(accessTime("a.txt").tv_sec, atime.tv_sec);
     EXPECT_EQ(accessTime("a.txt").tv_nsec, atime.tv_nsec);
 
-    EXPECT_TRUE(SetFileStamp(platform, platform, "a.txt", NewDate::absolute(at(2024, 3, 15) + 0.9, 0, 0, 0)));
-    EXPECT_EQ(FileStamp::text(platform, platform, "a.txt", german()), "15.03.2024");
+    EXPECT_TRUE(SetFileStamp(files, time, "a.txt", NewDate::absolute(at(2024, 3, 15) + 0.9, 0, 0, 0)));
+    EXPECT_EQ(FileStamp::text(files, time, "a.txt", german()), "15.03.2024");
 }
 
 TEST_F(FileStampTest, OnlyTheYears1980To2099AreWritten)
 {
     makeFile("a.txt", wallSeconds(2010, 1, 1));
-    EXPECT_FALSE(SetFileStamp(platform, platform, "a.txt", at(1979, 12, 31, 23, 59, 58)));
-    EXPECT_FALSE(SetFileStamp(platform, platform, "a.txt", at(2100, 1, 1)));
+    EXPECT_FALSE(SetFileStamp(files, time, "a.txt", at(1979, 12, 31, 23, 59, 58)));
+    EXPECT_FALSE(SetFileStamp(files, time, "a.txt", at(2100, 1, 1)));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1));
-    EXPECT_TRUE(SetFileStamp(platform, platform, "a.txt", at(1980, 1, 1)));
+    EXPECT_TRUE(SetFileStamp(files, time, "a.txt", at(1980, 1, 1)));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(1980, 1, 1));
-    EXPECT_TRUE(SetFileStamp(platform, platform, "a.txt", at(2099, 12, 31, 23, 59, 59)));
+    EXPECT_TRUE(SetFileStamp(files, time, "a.txt", at(2099, 12, 31, 23, 59, 59)));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2099, 12, 31, 23, 59, 58));
 }
 
@@ -147,16 +150,16 @@ TEST_F(FileStampTest, AFileThatCannotBeWrittenKeepsItsDate)
 {
     makeFile("ro.txt", wallSeconds(2010, 1, 1));
     ASSERT_EQ(::chmod(folder.file("ro.txt").c_str(), 0444), 0);
-    EXPECT_FALSE(SetFileStamp(platform, platform, "ro.txt", at(2024, 3, 15)));  // also as root
+    EXPECT_FALSE(SetFileStamp(files, time, "ro.txt", at(2024, 3, 15)));  // also as root
     EXPECT_EQ(folder.mtime("ro.txt"), wallSeconds(2010, 1, 1));
-    EXPECT_FALSE(SetFileStamp(platform, platform, "missing.txt", at(2024, 3, 15)));
+    EXPECT_FALSE(SetFileStamp(files, time, "missing.txt", at(2024, 3, 15)));
 
     makeFile("a.txt", wallSeconds(2010, 1, 1));
     RefusingWrites refusing;
-    EXPECT_FALSE(SetFileStamp(refusing, refusing, "a.txt", at(2024, 3, 15)));
+    EXPECT_FALSE(SetFileStamp(refusing, time, "a.txt", at(2024, 3, 15)));
     EXPECT_EQ(refusing.writes, 1);
-    ThrowingPlatform throwing;
-    EXPECT_FALSE(SetFileStamp(throwing, throwing, "a.txt", at(2024, 3, 15)));
+    ThrowingTime throwing;
+    EXPECT_FALSE(SetFileStamp(files, throwing, "a.txt", at(2024, 3, 15)));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1));
 }
 
@@ -167,14 +170,14 @@ TEST_F(FileStampTest, ShowsTheWallClockTimeOfTheFilesOwnSeason)
     ScopedTimeZone zone("Europe/Berlin");
     makeFile("july.txt", wallSeconds(2023, 7, 15, 12));
     makeFile("january.txt", wallSeconds(2024, 1, 15, 12));
-    EXPECT_EQ(FileStamp::text(platform, platform, "july.txt", german()), "15.07.2023 14:00:00");
-    EXPECT_EQ(FileStamp::text(platform, platform, "january.txt", german()), "15.01.2024 13:00:00");
+    EXPECT_EQ(FileStamp::text(files, time, "july.txt", german()), "15.07.2023 14:00:00");
+    EXPECT_EQ(FileStamp::text(files, time, "january.txt", german()), "15.01.2024 13:00:00");
 
     // And what is written in either season reads back unchanged.
-    EXPECT_TRUE(SetFileStamp(platform, platform, "july.txt", at(2023, 7, 20, 16, 30)));
+    EXPECT_TRUE(SetFileStamp(files, time, "july.txt", at(2023, 7, 20, 16, 30)));
     EXPECT_EQ(folder.mtime("july.txt"), wallSeconds(2023, 7, 20, 14, 30));
-    EXPECT_EQ(FileStamp::text(platform, platform, "july.txt", german()), "20.07.2023 16:30:00");
-    EXPECT_TRUE(SetFileStamp(platform, platform, "january.txt", at(2024, 1, 20, 16, 30)));
+    EXPECT_EQ(FileStamp::text(files, time, "july.txt", german()), "20.07.2023 16:30:00");
+    EXPECT_TRUE(SetFileStamp(files, time, "january.txt", at(2024, 1, 20, 16, 30)));
     EXPECT_EQ(folder.mtime("january.txt"), wallSeconds(2024, 1, 20, 15, 30));
 }
 
@@ -183,12 +186,12 @@ TEST_F(FileStampTest, TimesInTheGapAndTheRepeatedHourFollowTheirRules)
     ScopedTimeZone zone("Europe/Berlin");
     makeFile("gap.txt", wallSeconds(2020, 1, 1));
     makeFile("repeat.txt", wallSeconds(2020, 1, 1));
-    EXPECT_TRUE(SetFileStamp(platform, platform, "gap.txt", at(2026, 3, 29, 2, 30)));
+    EXPECT_TRUE(SetFileStamp(files, time, "gap.txt", at(2026, 3, 29, 2, 30)));
     EXPECT_EQ(folder.mtime("gap.txt"), wallSeconds(2026, 3, 29, 1, 30));
-    EXPECT_EQ(FileStamp::text(platform, platform, "gap.txt", german()), "29.03.2026 03:30:00");
-    EXPECT_TRUE(SetFileStamp(platform, platform, "repeat.txt", at(2026, 10, 25, 2, 30)));
+    EXPECT_EQ(FileStamp::text(files, time, "gap.txt", german()), "29.03.2026 03:30:00");
+    EXPECT_TRUE(SetFileStamp(files, time, "repeat.txt", at(2026, 10, 25, 2, 30)));
     EXPECT_EQ(folder.mtime("repeat.txt"), wallSeconds(2026, 10, 25, 0, 30));
-    EXPECT_EQ(FileStamp::text(platform, platform, "repeat.txt", german()), "25.10.2026 02:30:00");
+    EXPECT_EQ(FileStamp::text(files, time, "repeat.txt", german()), "25.10.2026 02:30:00");
 }
 
 }  // namespace
