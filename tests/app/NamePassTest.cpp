@@ -24,7 +24,7 @@ using test::WorkingFolder;
 
 // Renames through the real Linux layer, each one counted; names listed in
 // `refused` are refused as access denied.
-class CountingRenames : public LinuxPlatform {
+class CountingRenames : public Renames {
 public:
     std::set<std::string> refused;
     int asked = 0;
@@ -32,21 +32,24 @@ public:
     int renameNoReplace(const std::string& oldName, const std::string& newName) override
     {
         ++asked;
-        return refused.count(oldName) ? 5 : LinuxPlatform::renameNoReplace(oldName, newName);
+        return refused.count(oldName) ? 5 : real_.renameNoReplace(oldName, newName);
     }
+
+private:
+    LinuxPlatform real_;
 };
 
 class NamePassTest : public ::testing::Test {
 protected:
     TempFolder folder;
     WorkingFolder here{folder.path()};
-    CountingRenames platform;
+    CountingRenames renames;
 
     void runOver(int caseChoice, const std::vector<std::string>& names, std::vector<RunRows::Range> ranges = {})
     {
         if (ranges.empty())
             ranges = {{0, static_cast<int>(names.size()) - 1}};
-        NamePass::run(platform, caseChoice,
+        NamePass::run(renames, caseChoice,
                       RunRows(ranges, [&names](int row) { return std::string_view(names.at(row)); }));
     }
 
@@ -85,17 +88,17 @@ TEST_F(NamePassTest, WithNoFormChosenNothingIsAsked)
     folder.makeFile("Mixed.Txt");
     runOver(CaseRename::NoChoice, {"Mixed.Txt"});
     EXPECT_EQ(files(), std::vector<std::string>{"Mixed.Txt"});
-    EXPECT_EQ(platform.asked, 0);
+    EXPECT_EQ(renames.asked, 0);
 }
 
 TEST_F(NamePassTest, ARefusedRenameIsPassedOver)
 {
     for (const char* name : {"A.txt", "B.txt", "C.txt"})
         folder.makeFile(name);
-    platform.refused.insert("B.txt");
+    renames.refused.insert("B.txt");
     runOver(CaseRename::LowerCase, {"A.txt", "B.txt", "C.txt"});
     EXPECT_EQ(files(), (std::vector<std::string>{"B.txt", "a.txt", "c.txt"}));
-    EXPECT_EQ(platform.asked, 3);
+    EXPECT_EQ(renames.asked, 3);
 }
 
 }  // namespace
