@@ -46,6 +46,8 @@ TForm1::TForm1(Platform& platform, QWidget* parent) : TForm1(platform, Outside{}
 TForm1::TForm1(Platform& platform, Outside outside, QWidget* parent)
     : QMainWindow(parent), platform_(platform), outside_(std::move(outside)), settings_(platform, platform)
 {
+    // Read once: Linux tells a running program of no change to the user's
+    // regional settings. The time zone is looked at again on each use.
     readRegionalSettings();
     buildLayout(*this, platform_);
     wireEvents(*this, outside_.folders != nullptr);
@@ -96,24 +98,14 @@ void TForm1::Exit1Click()
 
 bool TForm1::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        // Only the first activation re-reads the list: returning from
-        // another program keeps the rows and the selection. The first one
-        // comes while the window is being shown; the read waits until the
-        // show is over, so that an error box does not run its event loop
-        // inside it.
-        if (!activated_) {
-            activated_ = true;
-            QMetaObject::invokeMethod(
-                this, [this] { UiGuard::run([this] { FormActivate(); }); }, Qt::QueuedConnection);
-        }
-        break;
-    case QEvent::LocaleChange:
-        readRegionalSettings();
-        break;
-    default:
-        break;
+    // Only the first activation re-reads the list: returning from another
+    // program keeps the rows and the selection. The first one comes while
+    // the window is being shown; the read waits until the show is over, so
+    // that an error box does not run its event loop inside it.
+    if (e->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { UiGuard::run([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
     return QMainWindow::event(e);
 }
