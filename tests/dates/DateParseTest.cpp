@@ -3,6 +3,8 @@
 #include "dates/DateText.h"
 #include "dates/DosDateTime.h"
 
+#include "DateValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,10 +14,7 @@
 namespace stampwell {
 namespace {
 
-TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return encodeDate(y, mo, d) + encodeTime(h, mi, s, 0);
-}
+using test::at;
 
 const RegionalSettings mdy{.shortDateFormat = "m/d/yy"};
 const RegionalSettings dmy{

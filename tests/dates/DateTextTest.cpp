@@ -1,5 +1,7 @@
 #include "dates/DateText.h"
 
+#include "DateValues.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,27 +9,14 @@
 namespace stampwell {
 namespace {
 
-TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    return encodeDate(y, mo, d) + encodeTime(h, mi, s, ms);
-}
-
-RegionalSettings german()
-{
-    return {.shortDateFormat = "dd/MM/yyyy",
-            .dateSeparator = '.',
-            .timeSeparator = ':',
-            .hourLeadingZero = true,
-            .twelveHourClock = false};
-}
+using test::at;
+using test::german;
 
 RegionalSettings germanWithoutLeadingZero()
 {
-    return {.shortDateFormat = "dd/MM/yyyy",
-            .dateSeparator = '.',
-            .timeSeparator = ':',
-            .hourLeadingZero = false,
-            .twelveHourClock = false};
+    RegionalSettings s = german();
+    s.hourLeadingZero = false;
+    return s;
 }
 
 RegionalSettings designatorBefore()

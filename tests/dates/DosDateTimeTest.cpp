@@ -1,5 +1,6 @@
 #include "dates/DosDateTime.h"
 
+#include "DateValues.h"
 #include "support/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,8 @@
 namespace stampwell {
 namespace {
 
+using test::at;
 using test::wallSeconds;
-
-TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    return encodeDate(y, mo, d) + encodeTime(h, mi, s, ms);
-}
 
 struct PackCase {
     const char* name;

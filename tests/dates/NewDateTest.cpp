@@ -2,15 +2,14 @@
 
 #include "dates/DosDateTime.h"
 
+#include "DateValues.h"
+
 #include <gtest/gtest.h>
 
 namespace stampwell {
 namespace {
 
-TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return encodeDate(y, mo, d) + encodeTime(h, mi, s, 0);
-}
+using test::at;
 
 TEST(NewDateTest, TimeOffsetIsA32BitSum)
 {

@@ -1,5 +1,6 @@
 #include "platform/LocaleReader.h"
 
+#include "DateValues.h"
 #include "dates/DateParse.h"
 #include "dates/DateText.h"
 #include "dates/RegionalSettings.h"
@@ -18,6 +19,7 @@
 namespace stampwell {
 namespace {
 
+using test::at;
 using test::ScopedVariable;
 
 TEST(LocaleReaderTest, TheCLocalesCountAsC)
@@ -72,7 +74,7 @@ TEST_P(RealLocale, ShowsTheDateAsItsUsersWriteIt)
         GTEST_SKIP() << GetParam().name << " is not installed (Debian package locales-all)";
     ScopedVariable all("LC_ALL", GetParam().name);
     const RegionalSettings s = RegionalSettings::fromLocale(LocaleReader::read());
-    const TDate value = encodeDate(2004, 3, 5) + encodeTime(14, 7, 8);
+    const TDate value = at(2004, 3, 5, 14, 7, 8);
     const std::string text = DateText::format(value, s);
     EXPECT_EQ(text, GetParam().date);
     EXPECT_EQ(DateParse::parse(text, s, 2004), value) << text;
@@ -121,13 +123,10 @@ TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
         GTEST_SKIP() << "only " << names.size()
                      << " locales installed; the Debian package locales-all provides them all";
     const TDate values[] = {
-        encodeDate(2004, 3, 5) + encodeTime(14, 7, 8),
-        encodeDate(1980, 1, 1),
-        encodeDate(1999, 12, 31) + encodeTime(0, 0, 2),
-        encodeDate(2024, 10, 27) + encodeTime(12, 0, 0),
-        encodeDate(2099, 12, 31) + encodeTime(23, 59, 58),
-        encodeDate(2100, 1, 1) + encodeTime(12, 30, 0),
-        encodeDate(2107, 12, 31) + encodeTime(11, 59, 58),
+        at(2004, 3, 5, 14, 7, 8),     at(1980, 1, 1),
+        at(1999, 12, 31, 0, 0, 2),    at(2024, 10, 27, 12, 0, 0),
+        at(2099, 12, 31, 23, 59, 58), at(2100, 1, 1, 12, 30, 0),
+        at(2107, 12, 31, 11, 59, 58),
     };
     int checked = 0;
     for (const std::string& name : names) {
