@@ -101,7 +101,7 @@ bool DosDateTime::toLocalSeconds(std::uint32_t packed, std::int64_t& out)
     if (!isValidDate(f.year, f.month, f.day) || f.hour > 23 || f.minute > 59 || f.second > 59)
         return false;
     const std::int64_t days = dayNumber({f.year, f.month, f.day}) - UnixEpochDay;
-    out = days * SecondsPerDay + f.hour * 3600 + f.minute * 60 + f.second;
+    out = days * SecondsPerDay + std::int64_t{f.hour} * 3600 + std::int64_t{f.minute} * 60 + f.second;
     return true;
 }
 
