@@ -121,8 +121,12 @@ std::string DateText::format(TDate value, const RegionalSettings& settings)
         throw std::runtime_error(DateEncodeError);
     std::string text = formatDate(date, settings);
     const TimeOfDay time = timeOfDay(split.milliseconds);
-    if (time.hour != 0 || time.minute != 0 || time.second != 0)
-        text += " " + formatTime(time, settings);
+    if (time.hour != 0 || time.minute != 0 || time.second != 0) {
+        // Appended, not " " + time: GCC 12 warns of an overlap (-Wrestrict)
+        // that is none where a literal goes before a temporary string.
+        text += ' ';
+        text += formatTime(time, settings);
+    }
     return text;
 }
 
