@@ -647,4 +647,8 @@ class InstallCase(unittest.TestCase):
 if __name__ == "__main__":
     if not EXE or not BUILD_DIR:
         sys.exit("STAMPWELL_EXE and STAMPWELL_BUILD_DIR must name the built program and its build tree")
-    unittest.main(verbosity=2)
+    result = unittest.main(verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # Every test passed but some skipped: 77 has CTest show the case skipped.
+    sys.exit(77 if result.skipped else 0)
