@@ -372,8 +372,8 @@ class WindowCase(unittest.TestCase):
     # ---- help ------------------------------------------------------------------
 
     def test_f1_opens_the_help_window(self):
-        if not help_files(BUILD_DIR):
-            self.skipTest("this build has no compiled help collection (no .qhc below the build's help folder)")
+        # Every build compiles the help collection.
+        self.assertTrue(help_files(BUILD_DIR), "no compiled help collection (.qhc) below the build's help folder")
         # The collection and its documentation beside the program, but not
         # its search index: the help builds one in the user's cache and
         # leaves the program's folder as it is.
