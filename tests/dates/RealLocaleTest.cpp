@@ -40,7 +40,7 @@ TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
     const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.file("de_DE.UTF-8")
         + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
-        GTEST_SKIP() << "localedef cannot build de_DE here";
+        GTEST_SKIP() << "localedef cannot build de_DE here (its sources: Debian package locales)";
     ScopedVariable path("LOCPATH", folder.path().c_str());
     ScopedVariable all("LC_ALL", "de_DE.UTF-8");
     const LocaleTimeFormats f = LocaleReader::read();
