@@ -5,6 +5,7 @@
 
 #include "dates/TDate.h"
 #include "platform/LinuxPlatform.h"
+#include "support/DateValues.h"
 #include "support/ScopedTimeZone.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
@@ -24,22 +25,14 @@
 namespace stampwell {
 namespace {
 
+using test::at;
+using test::german;
 using test::ScopedTimeZone;
 using test::TempFolder;
 using test::wallSeconds;
 using test::WorkingFolder;
 
 constexpr std::int64_t H = 3600;
-
-TDate at(int y, int mo, int d)
-{
-    return encodeDate(y, mo, d);
-}
-
-RegionalSettings german()
-{
-    return {.shortDateFormat = "dd/MM/yyyy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
-}
 
 RegionalSettings germanShortYear()
 {

@@ -3,7 +3,7 @@
 #include "dates/DateText.h"
 #include "dates/DosDateTime.h"
 
-#include "DateValues.h"
+#include "support/DateValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dates/DateText.h"
 
-#include "DateValues.h"
+#include "support/DateValues.h"
 
 #include <gtest/gtest.h>
 

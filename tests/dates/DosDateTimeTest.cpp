@@ -1,6 +1,6 @@
 #include "dates/DosDateTime.h"
 
-#include "DateValues.h"
+#include "support/DateValues.h"
 #include "support/WallClock.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "dates/DosDateTime.h"
 #include "dates/NewDate.h"
 
+#include "support/DateValues.h"
 #include "support/WorkingFolder.h"
 #include "support/ScopedTimeZone.h"
 #include "SystemFileDates.h"
@@ -20,22 +21,14 @@
 namespace stampwell {
 namespace {
 
+using test::at;
+using test::german;
 using test::WorkingFolder;
 using test::ScopedTimeZone;
 using test::SystemFileDates;
 using test::SystemLocalTime;
 using test::TempFolder;
 using test::wallSeconds;
-
-TDate at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return encodeDate(y, mo, d) + encodeTime(h, mi, s, 0);
-}
-
-RegionalSettings german()
-{
-    return {.shortDateFormat = "dd/MM/yyyy", .dateSeparator = '.', .hourLeadingZero = true, .twelveHourClock = false};
-}
 
 class RefusingWrites : public SystemFileDates {
 public:

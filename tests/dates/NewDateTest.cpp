@@ -2,7 +2,7 @@
 
 #include "dates/DosDateTime.h"
 
-#include "DateValues.h"
+#include "support/DateValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/LocaleReader.h"
 
-#include "DateValues.h"
+#include "support/DateValues.h"
 #include "dates/DateParse.h"
 #include "dates/DateText.h"
 #include "dates/RegionalSettings.h"
