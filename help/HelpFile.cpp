@@ -16,13 +16,13 @@ std::string joined(const std::string& folder, const std::string& rest)
 std::string HelpFile::locate(const std::string& programFolder,
                               const std::function<bool(const std::string&)>& isFile)
 {
-    const std::string beside = joined(programFolder, FileName);
+    std::string beside = joined(programFolder, FileName);
     if (isFile(beside))
         return beside;
 #ifdef STAMPWELL_BUILD_TREE_HELP
     // The build tree keeps the collection in its own folder, at this place
     // relative to the program's.
-    const std::string built = joined(joined(programFolder, STAMPWELL_BUILD_TREE_HELP), FileName);
+    std::string built = joined(joined(programFolder, STAMPWELL_BUILD_TREE_HELP), FileName);
     if (isFile(built))
         return built;
 #endif

@@ -32,7 +32,11 @@ std::string collatorId(const std::string& name)
             const auto underscore = base.find('_');
             const std::string language = base.substr(0, underscore);
             const std::string region = underscore == std::string::npos ? "" : base.substr(underscore);
-            return language + "_" + script + region;
+            std::string tag = language;
+            tag += '_';
+            tag += script;
+            tag += region;
+            return tag;
         }
     }
     return base;

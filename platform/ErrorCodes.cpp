@@ -9,7 +9,7 @@ int systemErrorFromErrno(int e)
     switch (e) {
     case 0: return syserr::Success;
     case ENOENT: return syserr::FileNotFound;
-    case ENOTDIR: return syserr::PathNotFound;
+    case ENOTDIR:
     case ELOOP: return syserr::PathNotFound;
     case EACCES:
     case EPERM:
@@ -40,7 +40,7 @@ int systemErrorFromErrno(int e)
     case ECONNRESET:
     case ENOTCONN: return syserr::NotReady;
     case EOPNOTSUPP: return syserr::NotSupported;
-    case EIO: return syserr::GenFailure;
+    case EIO:
     default: return syserr::GenFailure;
     }
 }

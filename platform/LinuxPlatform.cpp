@@ -163,7 +163,10 @@ DeviceFacts systemDeviceFacts(const std::string& byLabelFolder, const std::strin
             const std::string name = e->d_name;
             if (name == "." || name == "..")
                 continue;
-            const std::string target = readLinkText(byLabelFolder + "/" + name);
+            std::string link = byLabelFolder;
+            link += '/';
+            link += name;
+            const std::string target = readLinkText(link);
             if (!target.empty())
                 labels->emplace(baseName(target), MountTable::decodeHexEscapes(name));
         }
@@ -196,7 +199,7 @@ DeviceFacts systemDeviceFacts(const std::string& byLabelFolder, const std::strin
 
 LinuxPlatform::LinuxPlatform() : LinuxPlatform(Config{}) {}
 
-LinuxPlatform::LinuxPlatform(Config config)
+LinuxPlatform::LinuxPlatform(const Config& config)
 {
     const std::string text = config.mountInfo ? config.mountInfo() : readWholeFile("/proc/self/mountinfo");
     table_ = MountTable(text, systemDeviceFacts(config.byLabelFolder, config.sysBlockFolder));

@@ -53,7 +53,7 @@ public:
     };
 
     LinuxPlatform();
-    explicit LinuxPlatform(Config config);
+    explicit LinuxPlatform(const Config& config);
 
     [[nodiscard]] std::vector<DriveInfo> drives() override;
     [[nodiscard]] std::string currentFolder() override;

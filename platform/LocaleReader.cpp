@@ -110,7 +110,8 @@ bool LocaleReader::toUtf8(const std::string& bytes, const std::string& codeset, 
         return true;
     }
     iconv_t cd = iconv_open("UTF-8", codeset.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // iconv_open fails with the value (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
         return false;
     const std::unique_ptr<void, CloseConverter> converter(cd);
     std::string result;

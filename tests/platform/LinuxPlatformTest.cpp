@@ -210,7 +210,7 @@ TEST_F(LinuxPlatformTest, AFolderThatCannotBeEnteredChangesNothing)
 // has already moved the process, as a half-done change might.
 class NotReadyPlatform : public LinuxPlatform {
 public:
-    NotReadyPlatform(Config c, std::string notReady) : LinuxPlatform(std::move(c)), notReady_(std::move(notReady)) {}
+    NotReadyPlatform(Config c, std::string notReady) : LinuxPlatform(c), notReady_(std::move(notReady)) {}
 
 protected:
     int enterFolder(const FolderPath& folder) override
@@ -247,7 +247,7 @@ TEST_F(LinuxPlatformTest, ADriveThatIsNotReadyGivesError21AndTheProcessStays)
 // enters any of its folders so that the name look-up can be checked alone.
 class CaseBlindPlatform : public LinuxPlatform {
 public:
-    CaseBlindPlatform(Config c, std::string blind) : LinuxPlatform(std::move(c)), blind_(std::move(blind)) {}
+    CaseBlindPlatform(Config c, std::string blind) : LinuxPlatform(c), blind_(std::move(blind)) {}
 
 protected:
     int enterFolder(const FolderPath& folder) override
