@@ -25,10 +25,10 @@ public:
     // The new date as the window's controls give it. Nothing changes them
     // during a run, so they are read once for the whole pass.
     struct Choice {
-        bool add = false;  // "Add": each file's own date moved on
+        bool add = false;    // "Add": each file's own date moved on
         TDate calendar = 0;  // absolute: the calendar's date, its whole days
-        int days = 0;  // "Add": the days to add
-        int hours = 0;  // absolute: the time of day; "Add": the time to add
+        int days = 0;        // "Add": the days to add
+        int hours = 0;       // absolute: the time of day; "Add": the time to add
         int minutes = 0;
         int seconds = 0;
     };

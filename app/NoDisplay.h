@@ -16,13 +16,13 @@ public:
     // nothing for one that is not set. Each starts as nothing ({}): a
     // designated initialiser names only what it sets.
     struct Environment {
-        std::optional<std::string> qpaPlatform{};  // QT_QPA_PLATFORM
-        std::optional<std::string> sessionType{};  // XDG_SESSION_TYPE
+        std::optional<std::string> qpaPlatform{};     // QT_QPA_PLATFORM
+        std::optional<std::string> sessionType{};     // XDG_SESSION_TYPE
         std::optional<std::string> currentDesktop{};  // XDG_CURRENT_DESKTOP
         std::optional<std::string> sessionDesktop{};  // XDG_SESSION_DESKTOP
-        std::optional<std::string> display{};  // DISPLAY
+        std::optional<std::string> display{};         // DISPLAY
         std::optional<std::string> waylandDisplay{};  // WAYLAND_DISPLAY
-        std::optional<std::string> runtimeFolder{};  // XDG_RUNTIME_DIR
+        std::optional<std::string> runtimeFolder{};   // XDG_RUNTIME_DIR
     };
 
     // Whether the display behind a DISPLAY value, or a Wayland socket's

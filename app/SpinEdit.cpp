@@ -79,7 +79,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
         const QChar c = text.at(0);
         const QString decimal = QLocale().decimalPoint();
         const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
-                             || c == QLatin1Char('-') || decimal.contains(c);
+            || c == QLatin1Char('-') || decimal.contains(c);
         if (!allowed) {
             QApplication::beep();
             event->accept();

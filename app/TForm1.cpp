@@ -173,8 +173,7 @@ void TForm1::LoadSettings()
     ComboBox1->setHistory(history);
     try {
         ComboBox1->setBytes(history.empty() ? std::string() : history.front());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void TForm1::SaveSettings()

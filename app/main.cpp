@@ -24,9 +24,10 @@ int main(int argc, char** argv)
     stampwell::HelpViewerService help(platform);
     stampwell::ApplicationHelp::setService(&help);
     const std::string program = platform.programFile();
-    stampwell::ApplicationHelp::setHelpFile(stampwell::HelpFile::locate(
-        stampwell::HelpFile::folderOf(program),
-        [](const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).isFile(); }));
+    stampwell::ApplicationHelp::setHelpFile(
+        stampwell::HelpFile::locate(stampwell::HelpFile::folderOf(program), [](const std::string& path) {
+            return QFileInfo(QFile::decodeName(path.c_str())).isFile();
+        }));
 
     // The toolkit has taken its own options: a folder (or a file in it) may
     // follow, its bytes as given. An empty one names none, as for `cd`.

@@ -48,9 +48,9 @@
 #include <QTest>
 
 #include "app/MonthCalendar.h"
-#include "app/StampwellApplication.h"
 #include "app/RadioGroup.h"
 #include "app/SpinEdit.h"
+#include "app/StampwellApplication.h"
 #include "app/TForm1.h"
 #include "dates/TDate.h"
 #include "navigation/FileListBox.h"
@@ -99,8 +99,8 @@ void counted(void* p, long long sign)
 {
     if (!p)
         return;
-    const long long now = liveBytes.fetch_add(sign * static_cast<long long>(malloc_usable_size(p))) +
-                          sign * static_cast<long long>(malloc_usable_size(p));
+    const long long now = liveBytes.fetch_add(sign * static_cast<long long>(malloc_usable_size(p)))
+        + sign * static_cast<long long>(malloc_usable_size(p));
     long long peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now))
         ;
@@ -206,8 +206,8 @@ double lsCpu(const std::string& folder)
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         bench::fail("ls");
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Reads the folder's entries and nothing more.
@@ -318,7 +318,7 @@ struct Paired {
 };
 
 Paired paired(int rounds, const std::function<void()>& program, const std::function<void()>& reference,
-             const std::function<void()>& prepare = {}, const std::function<void()>& restore = {})
+              const std::function<void()>& prepare = {}, const std::function<void()>& restore = {})
 {
     const auto timed = [&restore](const std::function<void()>& pass) {
         const double cpu = cpuOf(pass);
@@ -492,7 +492,7 @@ void benchSize(long count)
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, last.center());
         const double shiftClick = bench::processCpuSeconds() - t;
         const bool all = list.isSelected(0) && list.isSelected(static_cast<int>(count) / 2)
-                         && list.isSelected(static_cast<int>(count) - 1);
+            && list.isSelected(static_cast<int>(count) - 1);
         std::printf("  %-34s Ctrl+A %.4f s, scroll to the end and paint %.4f s, Shift-click range %.4f s%s\n",
                     "the list in hand", selectAll, scroll, shiftClick, all ? "" : " (range not selected!)");
 
@@ -524,7 +524,8 @@ void benchSize(long count)
     row("date pass, Add, All Files", pass, "O_PATH+fstat+utimensat");
     // The same over files that each have a time of its own, set untimed
     // before every program pass.
-    pass = paired(rounds, go, [&] { bareDates(names, true, 86402); }, [&] { spreadDates(names); });
+    pass = paired(
+        rounds, go, [&] { bareDates(names, true, 86402); }, [&] { spreadDates(names); });
     row("date pass, Add, a time per file", pass, "O_PATH+fstat+utimensat");
 
     // "Selected Files" over 2,000 selection ranges, absolute mode.
@@ -545,7 +546,8 @@ void benchSize(long count)
     select();
     const std::vector<std::string> selected = listedNames(list, true);
     form->Files_Selected->setChecked(true);
-    pass = paired(rounds, go, [&] { bareDates(selected, false, 1622542506); }, select);
+    pass = paired(
+        rounds, go, [&] { bareDates(selected, false, 1622542506); }, select);
     char label[64];
     std::snprintf(label, sizeof label, "Selected Files, %ld ranges", ranges);
     row(label, pass, "the same, selected files");
@@ -576,7 +578,8 @@ void benchSize(long count)
         bareRenames(upper, names);
         list.updateList();
     };
-    pass = paired(rounds, renameGo, [&] { bareRenames(names, upper); }, {}, lowerAgain);
+    pass = paired(
+        rounds, renameGo, [&] { bareRenames(names, upper); }, {}, lowerAgain);
     if (!renamed)
         std::fprintf(stderr, "bench_big_folder: the name pass did not rename as expected\n");
     row("name pass, UPPERCASE, All", pass, "renameat2(NOREPLACE)");
@@ -600,17 +603,15 @@ int main(int argc, char** argv)
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StampwellApplication app(argc, argv);
-    UiGuard::setHandler([](const std::string& message) {
-        std::fprintf(stderr, "bench_big_folder: error box: %s\n", message.c_str());
-    });
+    UiGuard::setHandler(
+        [](const std::string& message) { std::fprintf(stderr, "bench_big_folder: error box: %s\n", message.c_str()); });
     // An accessibility bridge comes up with the bus's answer: give it time.
     for (int i = 0; i < 20 && !QAccessible::isActive(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ::usleep(50000);
     }
     warmUp();
-    std::printf("CPU seconds, program beside reference; accessibility %s\n",
-                QAccessible::isActive() ? "on" : "off");
+    std::printf("CPU seconds, program beside reference; accessibility %s\n", QAccessible::isActive() ? "on" : "off");
     for (const long n : sizes)
         benchSize(n);
     return 0;

@@ -66,11 +66,10 @@ Result runPairs(Renames& renames, long pairs)
     for (const std::string& name : names)
         makeFile(name);
     // The file list's order: without regard to case.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
 
-    Result r {pairs, 0, 0, 0, 0};
+    Result r{pairs, 0, 0, 0, 0};
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = bench::processCpuSeconds();
     for (const std::string& name : names) {
@@ -102,8 +101,7 @@ int main(int argc, char** argv)
     int status = 0;
     for (const long pairs : sizes) {
         const Result r = runPairs(platform, pairs);
-        std::printf("%9ld %10.3f %10.3f %9ld %9ld\n", r.pairs, r.wallSeconds, r.cpuSeconds,
-                    r.renamed, r.refused);
+        std::printf("%9ld %10.3f %10.3f %9ld %9ld\n", r.pairs, r.wallSeconds, r.cpuSeconds, r.renamed, r.refused);
         std::fflush(stdout);
         // Every x_N.txt keeps its name (renamed to itself); every X_N.TXT is refused.
         if (r.renamed != pairs || r.refused != pairs)

@@ -25,8 +25,14 @@ double cpuMs()
 std::vector<std::string> makeNames(std::size_t count, bool mixed)
 {
     static const char* ascii[] = {"IMG_", "Report ", "scan-", "Holiday", "backup.", "notes_", "A", "z", "~", "2024-"};
-    static const char* other[] = {"\xc3\x84rger ", "\xc3\x89t\xc3\xa9_", ("Stra\xc3\x9f" "e"), "\xc3\xb6l-",
-                                  "\xe6\x97\xa5\xe6\x9c\xac", "\xd0\x9c\xd0\xbe\xd1\x81", "caf\xe9"};
+    static const char* other[] = {"\xc3\x84rger ",
+                                  "\xc3\x89t\xc3\xa9_",
+                                  ("Stra\xc3\x9f"
+                                   "e"),
+                                  "\xc3\xb6l-",
+                                  "\xe6\x97\xa5\xe6\x9c\xac",
+                                  "\xd0\x9c\xd0\xbe\xd1\x81",
+                                  "caf\xe9"};
     static const char* ext[] = {".jpg", ".txt", ".PDF", ".tar.gz", ""};
     std::mt19937 rng(42);
     std::vector<std::string> names;

@@ -66,8 +66,8 @@ long long wall(int y, int mo, int d, int h, int mi, int s)
 
 void printRow(const char* method, long files, double seconds, long failures)
 {
-    std::printf("%-34s %9ld %10.3f %14.0f %9ld\n", method, files, seconds,
-                seconds > 0 ? files / seconds : 0.0, failures);
+    std::printf("%-34s %9ld %10.3f %14.0f %9ld\n", method, files, seconds, seconds > 0 ? files / seconds : 0.0,
+                failures);
 }
 
 }  // namespace
@@ -146,8 +146,7 @@ int main(int argc, char** argv)
         const double touchSeconds = secondsSince(touchStart);
         if (!arrived())
             ++touchFailures;
-        rows.push_back({"touch -m via xargs -0, round " + std::to_string(round), touchSeconds,
-                        touchFailures});
+        rows.push_back({"touch -m via xargs -0, round " + std::to_string(round), touchSeconds, touchFailures});
     }
 
     const auto removeStart = Clock::now();
@@ -157,10 +156,9 @@ int main(int argc, char** argv)
     if (::chdir("/") != 0 || ::rmdir(folder.c_str()) != 0)
         bench::fail("rmdir " + folder);
 
-    std::printf("%ld files in %s (created in %.3f s, removed in %.3f s)\n\n", count,
-                folder.c_str(), createSeconds, removeSeconds);
-    std::printf("%-34s %9s %10s %14s %9s\n", "method", "files", "seconds", "files/second",
-                "failures");
+    std::printf("%ld files in %s (created in %.3f s, removed in %.3f s)\n\n", count, folder.c_str(), createSeconds,
+                removeSeconds);
+    std::printf("%-34s %9s %10s %14s %9s\n", "method", "files", "seconds", "files/second", "failures");
     long failures = 0;
     for (const Row& row : rows) {
         printRow(row.method.c_str(), count, row.seconds, row.failures);

@@ -3,8 +3,8 @@
 #include "platform/Ascii.h"
 
 #include <algorithm>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace stampwell {
 
@@ -45,8 +45,16 @@ Order dateOrder(const std::string& format)
         return order;
     }
     switch (found[0]) {
-    case Day: order.fields[0] = Day; order.fields[1] = Month; order.fields[2] = Year; break;
-    case Year: order.fields[0] = Year; order.fields[1] = Month; order.fields[2] = Day; break;
+    case Day:
+        order.fields[0] = Day;
+        order.fields[1] = Month;
+        order.fields[2] = Year;
+        break;
+    case Year:
+        order.fields[0] = Year;
+        order.fields[1] = Month;
+        order.fields[2] = Day;
+        break;
     case Month: break;
     }
     return order;
@@ -140,8 +148,7 @@ bool scanDate(Scanner& s, const RegionalSettings& settings, int referenceYear, T
 {
     int n[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
-    if (!s.number(n[0], digits[0]) || !s.character(settings.dateSeparator)
-        || !s.number(n[1], digits[1]))
+    if (!s.number(n[0], digits[0]) || !s.character(settings.dateSeparator) || !s.number(n[1], digits[1]))
         return false;
     int count = 2;
     const std::size_t afterTwo = s.pos;
@@ -168,7 +175,10 @@ bool scanDate(Scanner& s, const RegionalSettings& settings, int referenceYear, T
             switch (order.fields[i]) {
             case Day: day = n[i]; break;
             case Month: month = n[i]; break;
-            case Year: year = n[i]; yearDigits = digits[i]; break;
+            case Year:
+                year = n[i];
+                yearDigits = digits[i];
+                break;
             }
         }
         if (yearDigits <= 2)
@@ -214,8 +224,7 @@ bool scanTime(Scanner& s, const RegionalSettings& settings, TDate& out)
 
 }  // namespace
 
-bool DateParse::tryParse(const std::string& text, const RegionalSettings& settings,
-                         int referenceYear, TDate& out)
+bool DateParse::tryParse(const std::string& text, const RegionalSettings& settings, int referenceYear, TDate& out)
 {
     {
         Scanner s(text);

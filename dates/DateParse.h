@@ -34,8 +34,7 @@ public:
     static TDate parse(const std::string& text, const RegionalSettings& settings, int referenceYear);
 
     // false instead of the error.
-    static bool tryParse(const std::string& text, const RegionalSettings& settings,
-                         int referenceYear, TDate& out);
+    static bool tryParse(const std::string& text, const RegionalSettings& settings, int referenceYear, TDate& out);
 };
 
 }  // namespace stampwell

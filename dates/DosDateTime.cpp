@@ -43,12 +43,8 @@ Fields unpack(std::uint32_t packed)
 {
     const std::uint32_t date = packed >> 16;
     const std::uint32_t time = packed & 0xFFFFu;
-    return {static_cast<int>(date >> 9) + 1980,
-            static_cast<int>((date >> 5) & 15),
-            static_cast<int>(date & 31),
-            static_cast<int>(time >> 11),
-            static_cast<int>((time >> 5) & 63),
-            static_cast<int>(time & 31) * 2};
+    return {static_cast<int>(date >> 9) + 1980, static_cast<int>((date >> 5) & 15), static_cast<int>(date & 31),
+            static_cast<int>(time >> 11),       static_cast<int>((time >> 5) & 63), static_cast<int>(time & 31) * 2};
 }
 
 }  // namespace
@@ -57,8 +53,8 @@ std::uint32_t DosDateTime::fields(int year, int month, int day, int hour, int mi
 {
     const auto date = static_cast<std::uint32_t>(day) | (static_cast<std::uint32_t>(month) << 5)
         | (static_cast<std::uint32_t>(year - 1980) << 9);
-    const auto time = (static_cast<std::uint32_t>(second) >> 1)
-        | (static_cast<std::uint32_t>(minute) << 5) | (static_cast<std::uint32_t>(hour) << 11);
+    const auto time = (static_cast<std::uint32_t>(second) >> 1) | (static_cast<std::uint32_t>(minute) << 5)
+        | (static_cast<std::uint32_t>(hour) << 11);
     return ((date & 0xFFFFu) << 16) | (time & 0xFFFFu);
 }
 
@@ -90,8 +86,7 @@ bool DosDateTime::fromLocalSeconds(std::int64_t localSeconds, std::uint32_t& out
     const std::int64_t days = localSeconds / SecondsPerDay;  // not negative here
     const auto secondOfDay = static_cast<int>(localSeconds % SecondsPerDay);
     const CivilDate date = civilDate(days + UnixEpochDay);
-    out = fields(date.year, date.month, date.day, secondOfDay / 3600, secondOfDay / 60 % 60,
-                 secondOfDay % 60);
+    out = fields(date.year, date.month, date.day, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
     return true;
 }
 

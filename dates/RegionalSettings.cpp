@@ -122,9 +122,7 @@ std::optional<DateMapping> mapDate(const std::string& dateFormat)
         case 'h':
         case 'B': field = {Month, ""}; break;
         case 'Y': field = {Year, "yyyy"}; break;
-        case 'y':
-            field = {Year, i > 0 && pieces[i - 1].conversion == 'C' ? "yyyy" : "yy"};
-            break;
+        case 'y': field = {Year, i > 0 && pieces[i - 1].conversion == 'C' ? "yyyy" : "yy"}; break;
         default: continue;  // not a field of the short date
         }
         if (seen[field.kind])
@@ -195,8 +193,7 @@ RegionalSettings RegionalSettings::fromLocale(const LocaleTimeFormats& formats)
         s.twelveHourClock = twelve;
         s.hourLeadingZero = c == 'H' || c == 'I';
         s.designatorFirst = twelve && designatorSeen;
-        if (i + 2 < pieces.size() && pieces[i + 2].conversion == 'M'
-            && usableSeparator(pieces[i + 1].literal))
+        if (i + 2 < pieces.size() && pieces[i + 2].conversion == 'M' && usableSeparator(pieces[i + 1].literal))
             s.timeSeparator = pieces[i + 1].literal[0];
         break;
     }

@@ -23,8 +23,7 @@ int daysInMonth(int year, int month)
 
 bool isValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1
-        && day <= daysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 // Civil-date arithmetic on 400-year eras (March-based years, so the leap day
@@ -95,8 +94,8 @@ TDate encodeDate(int year, int month, int day)
 
 TDate encodeTime(int hour, int minute, int second, int millisecond)
 {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
-        || millisecond < 0 || millisecond > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0
+        || millisecond > 999)
         throw std::runtime_error(TimeEncodeError);
     const std::int64_t ms = hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond;
     return static_cast<double>(ms) / static_cast<double>(MillisecondsPerDay);

@@ -13,8 +13,7 @@ std::string joined(const std::string& folder, const std::string& rest)
 
 }  // namespace
 
-std::string HelpFile::locate(const std::string& programFolder,
-                              const std::function<bool(const std::string&)>& isFile)
+std::string HelpFile::locate(const std::string& programFolder, const std::function<bool(const std::string&)>& isFile)
 {
     std::string beside = joined(programFolder, FileName);
     if (isFile(beside))

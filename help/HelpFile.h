@@ -16,8 +16,7 @@ public:
     // place beside the program when none does: the help file is always set,
     // and a missing one shows nothing.
     // `isFile` tells whether a path names a regular file.
-    static std::string locate(const std::string& programFolder,
-                              const std::function<bool(const std::string&)>& isFile);
+    static std::string locate(const std::string& programFolder, const std::function<bool(const std::string&)>& isFile);
     // The folder part of a program file's path.
     static std::string folderOf(const std::string& programFile);
 };

@@ -32,16 +32,11 @@ HelpRequest HelpRequest::runMacro(std::string text)
 std::string HelpRequest::text() const
 {
     switch (command) {
-    case Command::Topic:
-        return "topic " + std::to_string(topic);
-    case Command::Release:
-        return "release";
-    case Command::ShowFile:
-        return "show file";
-    case Command::Contents:
-        return "contents";
-    case Command::Macro:
-        return "macro " + macro;
+    case Command::Topic: return "topic " + std::to_string(topic);
+    case Command::Release: return "release";
+    case Command::ShowFile: return "show file";
+    case Command::Contents: return "contents";
+    case Command::Macro: return "macro " + macro;
     }
     return "?";
 }

@@ -20,7 +20,7 @@ class HelpSearchIndex : public QObject {
 public:
     enum class Source {
         Installed,  // the index beside the collection, read where it stands
-        Cache,  // an index kept up to date in the user's cache
+        Cache,      // an index kept up to date in the user's cache
     };
 
     // `collection` is set up and read-only; `cacheFolder` may be empty.

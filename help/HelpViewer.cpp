@@ -132,16 +132,14 @@ void HelpViewer::buildTabs()
     indexLayout->addWidget(indexFilter_);
     indexLayout->addWidget(index);
     tabs_->addTab(indexTab_, QStringLiteral("Index"));
-    connect(indexFilter_, &QLineEdit::textChanged, index,
-            [index](const QString& text) { index->filterIndices(text); });
+    connect(indexFilter_, &QLineEdit::textChanged, index, [index](const QString& text) { index->filterIndices(text); });
     connect(indexFilter_, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(index, &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& link, const QString&) { go(link.url); });
-    connect(index, &QHelpIndexWidget::documentsActivated, this,
-            [this](const QList<QHelpLink>& links, const QString&) {
-                if (!links.isEmpty())
-                    go(links.first().url);
-            });
+    connect(index, &QHelpIndexWidget::documentsActivated, this, [this](const QList<QHelpLink>& links, const QString&) {
+        if (!links.isEmpty())
+            go(links.first().url);
+    });
 
     searchTab_ = new QWidget(this);
     auto* searchLayout = new QVBoxLayout(searchTab_);

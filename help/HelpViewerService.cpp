@@ -49,10 +49,8 @@ bool HelpViewerService::request(const std::string& helpFile, const HelpRequest& 
         if (request.macro != HelpRequest::SearchMacro)
             return false;
         return viewer->showSearch();
-    case HelpRequest::Command::Topic:
-        return viewer->showTopic(QString::number(request.topic));
-    case HelpRequest::Command::Release:
-        break;
+    case HelpRequest::Command::Topic: return viewer->showTopic(QString::number(request.topic));
+    case HelpRequest::Command::Release: break;
     }
     return false;
 }

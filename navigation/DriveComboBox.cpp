@@ -60,14 +60,12 @@ std::string DriveComboBox::entryText(const DriveInfo& d)
     std::string text(1, ascii::lower(d.letter));
     text += ':';
     switch (d.type) {
-    case DriveType::Removable:
-        return text;
+    case DriveType::Removable: return text;
     case DriveType::Network:
         if (!d.networkName.empty())
             return text + " " + ascii::lowered(d.networkName);
         break;
-    default:
-        break;
+    default: break;
     }
     return text + " [" + ascii::lowered(d.label) + "]";
 }

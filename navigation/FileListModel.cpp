@@ -10,8 +10,7 @@ namespace stampwell {
 
 FileListModel::FileListModel(QObject* parent)
     : QAbstractListModel(parent), fileIcon_(Glyphs::file()), executableIcon_(Glyphs::executable())
-{
-}
+{}
 
 void FileListModel::setNames(NameBlock names, const std::function<void(NameBlock&)>& sort)
 {
@@ -62,12 +61,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return DisplayText::fromBytes(names_.row(row));
-    case Qt::DecorationRole:
-        return FileRows::isExecutableName(names_.row(row)) ? executableIcon_ : fileIcon_;
-    default:
-        return {};
+    case Qt::AccessibleTextRole: return DisplayText::fromBytes(names_.row(row));
+    case Qt::DecorationRole: return FileRows::isExecutableName(names_.row(row)) ? executableIcon_ : fileIcon_;
+    default: return {};
     }
 }
 

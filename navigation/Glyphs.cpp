@@ -50,10 +50,25 @@ QIcon Glyphs::drive(DriveType type)
     return themed("drive-harddisk", QStyle::SP_DriveHDIcon);
 }
 
-QIcon Glyphs::openFolder() { return themed("folder-open", QStyle::SP_DirOpenIcon); }
-QIcon Glyphs::closedFolder() { return themed("folder", QStyle::SP_DirClosedIcon); }
-QIcon Glyphs::currentFolder() { return themed("folder-open", QStyle::SP_DirOpenIcon); }
-QIcon Glyphs::file() { return themed("text-x-generic", QStyle::SP_FileIcon); }
-QIcon Glyphs::executable() { return themed("application-x-executable", QStyle::SP_ComputerIcon); }
+QIcon Glyphs::openFolder()
+{
+    return themed("folder-open", QStyle::SP_DirOpenIcon);
+}
+QIcon Glyphs::closedFolder()
+{
+    return themed("folder", QStyle::SP_DirClosedIcon);
+}
+QIcon Glyphs::currentFolder()
+{
+    return themed("folder-open", QStyle::SP_DirOpenIcon);
+}
+QIcon Glyphs::file()
+{
+    return themed("text-x-generic", QStyle::SP_FileIcon);
+}
+QIcon Glyphs::executable()
+{
+    return themed("application-x-executable", QStyle::SP_ComputerIcon);
+}
 
 }  // namespace stampwell

@@ -7,8 +7,7 @@ namespace stampwell {
 
 ListRowDelegate::ListRowDelegate(int rowHeight, int textGap, QObject* parent)
     : QStyledItemDelegate(parent), rowHeight_(rowHeight), textGap_(textGap)
-{
-}
+{}
 
 QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -35,11 +34,13 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     const QSize glyph(16, 15);
     const QRect r = option.rect;
-    const QRect glyphRect(r.left() + indent, r.top() + (r.height() - glyph.height()) / 2, glyph.width(), glyph.height());
+    const QRect glyphRect(r.left() + indent, r.top() + (r.height() - glyph.height()) / 2, glyph.width(),
+                          glyph.height());
     icon.paint(painter, glyphRect, Qt::AlignCenter,
                (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
 
-    const QRect textRect(glyphRect.right() + 1 + textGap_, r.top(), r.right() - glyphRect.right() - textGap_, r.height());
+    const QRect textRect(glyphRect.right() + 1 + textGap_, r.top(), r.right() - glyphRect.right() - textGap_,
+                         r.height());
     const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
     painter->save();
     painter->setFont(opt.font);

@@ -132,8 +132,8 @@ std::uint64_t foldedPart(const char* name, std::size_t depth)
         w = end == 0 ? 0 : w & (~0ULL >> (64 - 8 * end));
     }
     const std::uint64_t seven = w & 0x7f7f7f7f7f7f7f7fULL;
-    const std::uint64_t fromA = seven + 0x3f3f3f3f3f3f3f3fULL;   // top bit: byte >= 'A'
-    const std::uint64_t pastZ = seven + 0x2525252525252525ULL;   // top bit: byte > 'Z'
+    const std::uint64_t fromA = seven + 0x3f3f3f3f3f3f3f3fULL;  // top bit: byte >= 'A'
+    const std::uint64_t pastZ = seven + 0x2525252525252525ULL;  // top bit: byte > 'Z'
     const std::uint64_t upper = fromA & ~pastZ & ~w & 0x8080808080808080ULL;
     w |= upper >> 2;
     return __builtin_bswap64(w);
@@ -182,9 +182,7 @@ void NameCollation::sort(NameBlock& names) const
     names.forEachAdded([&](NameBlock::Offset offset, std::string_view) { keys.push_back({0, 0, offset}); });
 
     if (!collator_) {
-        auto partOf = [&](NameBlock::Offset offset, std::size_t depth) {
-            return foldedPart(names.at(offset), depth);
-        };
+        auto partOf = [&](NameBlock::Offset offset, std::size_t depth) { return foldedPart(names.at(offset), depth); };
         for (KeyPart& k : keys)
             k.set(partOf(k.offset, 0));
         sortFrom(keys.data(), keys.data() + keys.size(), 0, names, partOf);
@@ -200,12 +198,12 @@ void NameCollation::sort(NameBlock& names) const
             text.resize(static_cast<std::size_t>(size) + 1);
             int32_t length = 0;
             UErrorCode error = U_ZERO_ERROR;
-            u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(text.size()), &length, name, size, 0xFFFD,
-                                 nullptr, &error);
+            u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(text.size()), &length, name, size, 0xFFFD, nullptr,
+                                 &error);
             if (U_FAILURE(error))
                 length = 0;
-            int32_t keySize = ucol_getSortKey(collator_.get(), text.data(), length, key.data(),
-                                              static_cast<int32_t>(key.size()));
+            int32_t keySize =
+                ucol_getSortKey(collator_.get(), text.data(), length, key.data(), static_cast<int32_t>(key.size()));
             if (keySize > static_cast<int32_t>(key.size())) {
                 key.resize(static_cast<std::size_t>(keySize));
                 keySize = ucol_getSortKey(collator_.get(), text.data(), length, key.data(), keySize);

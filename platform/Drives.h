@@ -10,7 +10,7 @@ namespace stampwell {
 enum class DriveType { Removable, Fixed, Network, CdRom, RamDisk };
 
 struct DriveInfo {
-    char letter = 0;          // lower case, 'c' to 'z'
+    char letter = 0;  // lower case, 'c' to 'z'
     DriveType type = DriveType::Fixed;
     std::string mountPoint;   // Linux folder that is the drive's root
     std::string fsType;       // file system type as mounted

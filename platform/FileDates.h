@@ -69,7 +69,7 @@ public:
     // and the result is 0. This default cannot tell and asks with an
     // unknown identity.
     [[nodiscard]] virtual int writeLastWriteIf(const std::string& name, const FileTime& time,
-                                 const std::function<bool(const FileIdentity&)>& shouldWrite)
+                                               const std::function<bool(const FileIdentity&)>& shouldWrite)
     {
         if (!shouldWrite(FileIdentity()))
             return 0;

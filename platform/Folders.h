@@ -11,11 +11,11 @@ namespace stampwell {
 
 // Windows attribute bits, as the layer derives them from Linux entries.
 namespace attr {
-constexpr std::uint32_t ReadOnly = 0x01;  // no write bit at all in the mode
-constexpr std::uint32_t Hidden = 0x02;    // name begins with "."
-constexpr std::uint32_t System = 0x04;    // neither regular file nor folder
-constexpr std::uint32_t Directory = 0x10; // folder, or a link to one
-constexpr std::uint32_t Archive = 0x20;   // every regular file carries it
+constexpr std::uint32_t ReadOnly = 0x01;   // no write bit at all in the mode
+constexpr std::uint32_t Hidden = 0x02;     // name begins with "."
+constexpr std::uint32_t System = 0x04;     // neither regular file nor folder
+constexpr std::uint32_t Directory = 0x10;  // folder, or a link to one
+constexpr std::uint32_t Archive = 0x20;    // every regular file carries it
 }  // namespace attr
 
 // A folder by its names: the drive, then the name of each folder from the
@@ -82,7 +82,7 @@ public:
     // side by side, or hand that listing's files to `out` as a re-read
     // (NameBlock::beginReread).
     [[nodiscard]] virtual int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
-                             const std::function<void()>& readable = {}) = 0;
+                                           const std::function<void()>& readable = {}) = 0;
 
     // Attributes of a path (absolute, or relative to the current folder).
     [[nodiscard]] virtual int attributes(const std::string& path, std::uint32_t& out) = 0;

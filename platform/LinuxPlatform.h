@@ -61,7 +61,7 @@ public:
     [[nodiscard]] FolderPath currentFolderPath() override;
     [[nodiscard]] int resolveFolder(const std::string& path, FolderPath& out) override;
     [[nodiscard]] int enterAndList(const FolderPath& folder, FolderListing& out, Listed what,
-                     const std::function<void()>& readable = {}) override;
+                                   const std::function<void()>& readable = {}) override;
     [[nodiscard]] VolumeFlags volumeFlagsOf(const FolderPath& folder) override;
     [[nodiscard]] int driveCurrentFolder(char letter, std::string& out) override;
     [[nodiscard]] int attributes(const std::string& path, std::uint32_t& out) override;
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
     [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
     [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
-                         const std::function<bool(const FileIdentity&)>& shouldWrite) override;
+                                       const std::function<bool(const FileIdentity&)>& shouldWrite) override;
     [[nodiscard]] int renameNoReplace(const std::string& oldName, const std::string& newName) override;
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;

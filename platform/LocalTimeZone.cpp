@@ -13,8 +13,7 @@ namespace {
 
 std::int64_t offsetFromLibrary(std::int64_t utcSeconds)
 {
-    if (utcSeconds < std::numeric_limits<time_t>::min()
-        || utcSeconds > std::numeric_limits<time_t>::max())
+    if (utcSeconds < std::numeric_limits<time_t>::min() || utcSeconds > std::numeric_limits<time_t>::max())
         return 0;
     const auto t = static_cast<time_t>(utcSeconds);
     struct tm parts {};
@@ -131,8 +130,7 @@ std::int64_t localToUtcWith(std::int64_t localSeconds, const std::int64_t* prefe
     // side of the wall-clock value, taken as an instant, include every offset
     // that could apply to it.
     constexpr std::int64_t day = 86400;
-    const std::int64_t candidates[3] = {offsetWithoutReload(localSeconds - day),
-                                        offsetWithoutReload(localSeconds),
+    const std::int64_t candidates[3] = {offsetWithoutReload(localSeconds - day), offsetWithoutReload(localSeconds),
                                         offsetWithoutReload(localSeconds + day)};
     bool found = false;
     std::int64_t best = 0;

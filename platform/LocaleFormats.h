@@ -10,11 +10,11 @@ namespace stampwell {
 // sets, and GCC does not warn of the fields it leaves out.
 struct LocaleTimeFormats {
     bool cLocale = true;
-    std::string dateFormat{};       // D_FMT
-    std::string timeFormat{};       // T_FMT
-    std::string timeFormatAmPm{};   // T_FMT_AMPM
-    std::string am{};               // AM_STR
-    std::string pm{};               // PM_STR
+    std::string dateFormat{};      // D_FMT
+    std::string timeFormat{};      // T_FMT
+    std::string timeFormatAmPm{};  // T_FMT_AMPM
+    std::string am{};              // AM_STR
+    std::string pm{};              // PM_STR
 };
 
 // The user's regional date and time formats.

@@ -40,11 +40,10 @@ bool isPseudoKind(const MountEntry& m)
 {
     if (m.fsType == "overlay")
         return m.mountPoint != "/";
-    return oneOf(m.fsType, {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2",
-                            "securityfs", "debugfs", "tracefs", "configfs", "pstore", "bpf",
-                            "mqueue", "hugetlbfs", "fusectl", "autofs", "binfmt_misc", "nsfs",
-                            "rpc_pipefs", "efivarfs", "selinuxfs", "fuse.lxcfs", "fuse.portal",
-                            "fuse.gvfsd-fuse"});
+    return oneOf(m.fsType, {"proc",       "sysfs",     "devtmpfs",  "devpts",     "cgroup",      "cgroup2",
+                            "securityfs", "debugfs",   "tracefs",   "configfs",   "pstore",      "bpf",
+                            "mqueue",     "hugetlbfs", "fusectl",   "autofs",     "binfmt_misc", "nsfs",
+                            "rpc_pipefs", "efivarfs",  "selinuxfs", "fuse.lxcfs", "fuse.portal", "fuse.gvfsd-fuse"});
 }
 
 // The system's own folders; removable media that the desktop mounts below
@@ -119,8 +118,8 @@ bool MountTable::holds(const std::string& folder, const std::string& linuxPath)
 {
     if (folder == "/")
         return startsWith(linuxPath, "/");
-    return linuxPath == folder ||
-           (startsWith(linuxPath, folder) && linuxPath.size() > folder.size() && linuxPath[folder.size()] == '/');
+    return linuxPath == folder
+        || (startsWith(linuxPath, folder) && linuxPath.size() > folder.size() && linuxPath[folder.size()] == '/');
 }
 
 std::string MountTable::decodeOctalEscapes(std::string_view text)
@@ -203,7 +202,8 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountInfo)
 
 MountTable::MountTable(std::string_view mountInfo, const DeviceFacts& facts) : mounts_(parse(mountInfo))
 {
-    const auto root = std::find_if(mounts_.begin(), mounts_.end(), [](const MountEntry& m) { return m.mountPoint == "/"; });
+    const auto root =
+        std::find_if(mounts_.begin(), mounts_.end(), [](const MountEntry& m) { return m.mountPoint == "/"; });
     MountEntry rootEntry;
     rootEntry.mountPoint = "/";
     drives_.push_back(makeDrive('c', root != mounts_.end() ? *root : rootEntry, facts));

@@ -77,8 +77,8 @@ bool maybeSameFile(const std::string& oldName, const std::string& newName)
         return false;
     if (a.st_ino == b.st_ino)
         return true;
-    if ((a.st_mode & S_IFMT) != (b.st_mode & S_IFMT) || a.st_size != b.st_size
-        || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
+    if ((a.st_mode & S_IFMT) != (b.st_mode & S_IFMT) || a.st_size != b.st_size || a.st_mtim.tv_sec != b.st_mtim.tv_sec
+        || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
         return false;
     return inodesMayFollowPath();
 }
@@ -156,8 +156,7 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
     } else {
         // Removed only while it is still the empty file made above.
         struct stat now {};
-        if (statName(newName, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode)
-            && now.st_size == 0)
+        if (statName(newName, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode) && now.st_size == 0)
             (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
     }
     return e;

@@ -22,9 +22,9 @@ public:
     // How a name is moved, in the order the ways are tried; a later way is
     // used only where the file system cannot do the earlier ones.
     enum class Method {
-        Atomic,      // one rename that the kernel refuses when the name is taken
-        Link,        // a hard link under the new name, then the old name removed
-        Placeholder, // the new name taken by an empty file, then renamed over
+        Atomic,       // one rename that the kernel refuses when the name is taken
+        Link,         // a hard link under the new name, then the old name removed
+        Placeholder,  // the new name taken by an empty file, then renamed over
     };
 
     // rename(), starting with the given way; lets every way be exercised on

@@ -28,7 +28,6 @@ class Platform : public Drives,
                  public LocaleFormats,
                  public ProgramPlaces,
                  public WholeFileStore,
-                 public OutsideFolders {
-};
+                 public OutsideFolders {};
 
 }  // namespace stampwell

@@ -75,8 +75,7 @@ SystemPath::Parsed SystemPath::parse(std::string_view text)
     return p;
 }
 
-std::vector<std::string> SystemPath::resolve(std::vector<std::string> base,
-                                             const std::vector<std::string>& relative)
+std::vector<std::string> SystemPath::resolve(std::vector<std::string> base, const std::vector<std::string>& relative)
 {
     for (const std::string& c : relative) {
         if (c == ".")

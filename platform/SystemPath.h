@@ -39,8 +39,7 @@ public:
 
     // Applies relative components to a base folder: "." stays, ".." goes one
     // folder up but never above the root.
-    static std::vector<std::string> resolve(std::vector<std::string> base,
-                                            const std::vector<std::string>& relative);
+    static std::vector<std::string> resolve(std::vector<std::string> base, const std::vector<std::string>& relative);
 
     // "C:\" for the root, else "C:\a\b"; the letter is upper-cased.
     static std::string join(char drive, const std::vector<std::string>& components);

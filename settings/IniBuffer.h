@@ -86,7 +86,7 @@ private:
         bool appended = false;  // added at the end by a write
         std::string appendedName;
         std::size_t bodyBegin = 0;  // after the header line
-        std::size_t bodyEnd = 0;  // where the next section's header starts
+        std::size_t bodyEnd = 0;    // where the next section's header starts
         bool indexed = false;
         std::size_t anchor = 0;  // where a new key goes: after the last key line
         // Its key lines by hash, then in file order: one block however many
@@ -115,7 +115,7 @@ private:
     std::vector<std::unique_ptr<Section>> sections_;
     std::unordered_map<std::string_view, Section*, NameHash, NameEqual> sectionByName_;
     std::deque<AddedKey> added_;
-    std::map<std::size_t, Replacement> replaced_;  // by valueBegin
+    std::map<std::size_t, Replacement> replaced_;               // by valueBegin
     std::map<std::size_t, std::vector<std::size_t>> inserted_;  // added keys by where they go
 };
 

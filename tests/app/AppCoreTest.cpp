@@ -21,7 +21,7 @@ TEST(MessageText, AppendsOneDotAfterCharactersAboveTheDot)
         {"Ends with a bang!", "Ends with a bang!"},
         {"Ends with a blank ", "Ends with a blank "},
         {"Ends with a slash/", "Ends with a slash/."},  // "/" is code 47
-        {"Ends with a minus-", "Ends with a minus-"},  // code 45
+        {"Ends with a minus-", "Ends with a minus-"},   // code 45
         {"", ""},
         {"caf\xc3\xa9", "caf\xc3\xa9."},  // a byte above 127 counts as above 46
     };
@@ -67,17 +67,13 @@ TEST(PathHistory, FindsByBytesUnderTheVolumesCaseRule)
         bool caseSensitive;
         int found;
     } cases[] = {
-        {"D:\\Work", true, 0},
-        {"D:\\WORK", true, -1},  // another folder on a case-sensitive volume
-        {"D:\\WORK", false, 0},
-        {"d:\\Work", true, 0},   // the drive letter's case never counts
-        {"d:\\WORK", true, -1},
-        {"d:\\work", false, 0},
-        {"D:\\caf\xe9", true, 1},          // not UTF-8: found by its bytes
-        {"D:\\caf\xc3\xa9", true, 2},     // same text shown, other bytes
-        {"D:\\caf\xc9", false, -1},        // only ASCII letters fold
-        {"D:\\CAF\xe9", false, 1},
-        {"D:\\caf\xef\xbf\xbd", true, -1},  // the replacement character is no match
+        {"D:\\Work", true, 0},        {"D:\\WORK", true, -1},  // another folder on a case-sensitive volume
+        {"D:\\WORK", false, 0},       {"d:\\Work", true, 0},   // the drive letter's case never counts
+        {"d:\\WORK", true, -1},       {"d:\\work", false, 0},
+        {"D:\\caf\xe9", true, 1},                                         // not UTF-8: found by its bytes
+        {"D:\\caf\xc3\xa9", true, 2},                                     // same text shown, other bytes
+        {"D:\\caf\xc9", false, -1},                                       // only ASCII letters fold
+        {"D:\\CAF\xe9", false, 1},    {"D:\\caf\xef\xbf\xbd", true, -1},  // the replacement character is no match
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PathHistory::find(list, c.folder, c.caseSensitive), c.found) << c.folder << c.caseSensitive;
@@ -103,9 +99,8 @@ TEST(FileRows, ExecutableGlyphByExtension)
     const struct {
         const char* name;
         bool executable;
-    } cases[] = {{"setup.exe", true}, {"SETUP.EXE", true}, {"x.Com", true}, {"run.bat", true},
-                 {"old.pif", true},   {"readme", false},   {"exe", false},  {"a.exe.txt", false},
-                 {".exe", true},      {"a.bat2", false}};
+    } cases[] = {{"setup.exe", true}, {"SETUP.EXE", true}, {"x.Com", true},      {"run.bat", true}, {"old.pif", true},
+                 {"readme", false},   {"exe", false},      {"a.exe.txt", false}, {".exe", true},    {"a.bat2", false}};
     for (const auto& c : cases)
         EXPECT_EQ(FileRows::isExecutableName(c.name), c.executable) << c.name;
 }

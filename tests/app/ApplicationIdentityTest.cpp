@@ -70,16 +70,26 @@ void ApplicationIdentityTest::controlsAreNamed_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
-    QTest::newRow("drive picker") << "DriveComboBox1" << "Drive" << int(QAccessible::ComboBox);
-    QTest::newRow("file list") << "FileListBox1" << "Files" << int(QAccessible::List);
-    QTest::newRow("folder list") << "DirectoryListBox1" << "Folders" << int(QAccessible::List);
-    QTest::newRow("path box") << "ComboBox1" << "Path" << int(QAccessible::ComboBox);
-    QTest::newRow("date box") << "Edit1" << "File date" << int(QAccessible::EditableText);
-    QTest::newRow("hours") << "SE_Hours" << "Hours" << int(QAccessible::SpinBox);
-    QTest::newRow("days") << "SE_DaysToAdd" << "Days" << int(QAccessible::SpinBox);
-    QTest::newRow("Go") << "ChangeFileAttr_go" << "Go !" << int(QAccessible::Button);
-    QTest::newRow("OK") << "BitBtn_OK" << "OK" << int(QAccessible::Button);
-    QTest::newRow("Add") << "CB_AddDate" << "Add" << int(QAccessible::CheckBox);
+    QTest::newRow("drive picker") << "DriveComboBox1"
+                                  << "Drive" << int(QAccessible::ComboBox);
+    QTest::newRow("file list") << "FileListBox1"
+                               << "Files" << int(QAccessible::List);
+    QTest::newRow("folder list") << "DirectoryListBox1"
+                                 << "Folders" << int(QAccessible::List);
+    QTest::newRow("path box") << "ComboBox1"
+                              << "Path" << int(QAccessible::ComboBox);
+    QTest::newRow("date box") << "Edit1"
+                              << "File date" << int(QAccessible::EditableText);
+    QTest::newRow("hours") << "SE_Hours"
+                           << "Hours" << int(QAccessible::SpinBox);
+    QTest::newRow("days") << "SE_DaysToAdd"
+                          << "Days" << int(QAccessible::SpinBox);
+    QTest::newRow("Go") << "ChangeFileAttr_go"
+                        << "Go !" << int(QAccessible::Button);
+    QTest::newRow("OK") << "BitBtn_OK"
+                        << "OK" << int(QAccessible::Button);
+    QTest::newRow("Add") << "CB_AddDate"
+                         << "Add" << int(QAccessible::CheckBox);
 }
 
 void ApplicationIdentityTest::controlsAreNamed()

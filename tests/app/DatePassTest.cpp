@@ -58,7 +58,7 @@ public:
 
     std::set<std::string> unreadable;
     bool refuseWrites = false;
-    int asked = 0;  // reads and writes of any kind
+    int asked = 0;    // reads and writes of any kind
     int written = 0;  // times handed on to be written
 
     int readLastWrite(const std::string& name, FileTime& out) override

@@ -233,9 +233,9 @@ void FolderChangeTest::failedChangeChangesNothing()
 
 void FolderChangeTest::startFolderThatCannotBeRead_data()
 {
-    QTest::addColumn<QString>("start");  // what keeps the start folder from being read
-    QTest::addColumn<QString>("message");  // each error reported
-    QTest::addColumn<QString>("folder");  // the folder list's folder
+    QTest::addColumn<QString>("start");        // what keeps the start folder from being read
+    QTest::addColumn<QString>("message");      // each error reported
+    QTest::addColumn<QString>("folder");       // the folder list's folder
     QTest::addColumn<QStringList>("folders");  // its rows
     const QStringList chain{"d:\\", "locked"};
     QTest::newRow("no access") << "mode 0000"
@@ -348,13 +348,16 @@ void FolderChangeTest::namesHoldingBackslashes_data()
     QTest::addColumn<QStringList>("chain");
     QTest::addColumn<QString>("mine");
     QTest::addColumn<QString>("notMine");
-    QTest::newRow("started in a\\b") << "w/a\\b" << "" << QStringList{"d:\\", "w", "a\\b"} << "w/a\\b/mine.txt"
-                                      << "w/a/b/other.txt";
-    QTest::newRow("double-click on a\\b") << "w" << "a\\b" << QStringList{"d:\\", "w", "a\\b"}
-                                          << "w/a\\b/mine.txt" << "w/a/b/other.txt";
+    QTest::newRow("started in a\\b") << "w/a\\b"
+                                     << "" << QStringList{"d:\\", "w", "a\\b"} << "w/a\\b/mine.txt"
+                                     << "w/a/b/other.txt";
+    QTest::newRow("double-click on a\\b") << "w"
+                                          << "a\\b" << QStringList{"d:\\", "w", "a\\b"} << "w/a\\b/mine.txt"
+                                          << "w/a/b/other.txt";
     QTest::newRow("double-click on x\\..\\..\\decoy")
-        << "sub" << "x\\..\\..\\decoy" << QStringList{"d:\\", "sub", "x\\..\\..\\decoy"}
-        << "sub/x\\..\\..\\decoy/mine.txt" << "decoy/other.txt";
+        << "sub"
+        << "x\\..\\..\\decoy" << QStringList{"d:\\", "sub", "x\\..\\..\\decoy"} << "sub/x\\..\\..\\decoy/mine.txt"
+        << "decoy/other.txt";
 }
 
 void FolderChangeTest::namesHoldingBackslashes()

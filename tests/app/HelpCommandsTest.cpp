@@ -112,15 +112,15 @@ QWidget* control(TForm1& w, const QString& name)
 // What is done to the help installed in the program's folder before a test.
 enum class Damage {
     None,
-    Missing,  // no collection at all
+    Missing,             // no collection at all
     IndexFolderMissing,  // the search index's folder is gone
-    IndexOlder,  // the index is older than the documentation
+    IndexOlder,          // the index is older than the documentation
     DocumentationNewer,  // the documentation changed after the collection was made
-    Garbage,  // the collection overwritten with other bytes
-    Empty,  // the collection cut to nothing
-    NoDocumentation,  // a sound collection that holds no documentation
-    Unreadable,  // no read permission (for a user without root's override)
-    Folder,  // a folder in the collection's place
+    Garbage,             // the collection overwritten with other bytes
+    Empty,               // the collection cut to nothing
+    NoDocumentation,     // a sound collection that holds no documentation
+    Unreadable,          // no read permission (for a user without root's override)
+    Folder,              // a folder in the collection's place
 };
 
 void damage(const TempFolder& install, Damage what)
@@ -366,8 +366,8 @@ void HelpCommandsTest::f1Anywhere_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    const QStringList places = {"path box", "folder list", "file list", "calendar", "spin edit", "drive picker",
-                                "date box"};
+    const QStringList places = {"path box",  "folder list",  "file list", "calendar",
+                                "spin edit", "drive picker", "date box"};
     const std::pair<const char*, Qt::KeyboardModifiers> mods[] = {
         {"alone", Qt::NoModifier},
         {"Shift", Qt::ShiftModifier},
@@ -388,8 +388,8 @@ void HelpCommandsTest::f1Anywhere()
     showAndActivate(f);
     QWidget* target = control(*f.form, where);
     target->setFocus();
-    QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == target
-                                                || target->isAncestorOf(QApplication::focusWidget())));
+    QTRY_VERIFY(QApplication::focusWidget()
+                && (QApplication::focusWidget() == target || target->isAncestorOf(QApplication::focusWidget())));
     QWidget* focused = QApplication::focusWidget();
     KeyCounter counter;
     focused->installEventFilter(&counter);
@@ -444,8 +444,9 @@ void HelpCommandsTest::f1InTheOpenPathHistory()
     QAbstractItemView* view = f.form->ComboBox1->view();
     QTRY_VERIFY(view->isVisible());
     QTRY_VERIFY(QApplication::activePopupWidget());
-    QWidget* target = QApplication::activePopupWidget()->focusWidget() ? QApplication::activePopupWidget()->focusWidget()
-                                                                       : QApplication::activePopupWidget();
+    QWidget* target = QApplication::activePopupWidget()->focusWidget()
+        ? QApplication::activePopupWidget()->focusWidget()
+        : QApplication::activePopupWidget();
     QTest::keyClick(target, Qt::Key_F1);
     QCOMPARE(recorder_.text(), QStringLiteral("topic 200"));
     f.form->ComboBox1->hidePopup();

@@ -6,16 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <filesystem>
 
 #include "WindowFixture.h"
 #include "app/DefaultErrorHandler.h"
@@ -299,7 +299,8 @@ void MainWindowTest::folderListEntersFolders()
     QCOMPARE(fileListFolderAtChange, std::string("D:\\Sub"));  // the file list had it first
     QCOMPARE(f.rows(), std::vector<std::string>{"inside.txt"});
     QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("D:\\Sub"));
-    QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()), QString::fromStdString(f.folder.path() + "/Sub"));
+    QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()),
+             QString::fromStdString(f.folder.path() + "/Sub"));
 
     // Chain d:\, Sub (current), then deeper; Enter on the root goes back up.
     QCOMPARE(dirs.count(), 3);
@@ -316,10 +317,18 @@ void MainWindowTest::setFolderFailures_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("notReady");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << "D:\\nope" << "" << "File not found";
-    QTest::newRow("missing folder on the way") << "D:\\nope\\deeper" << "" << "Invalid filename";
-    QTest::newRow("drive that is not there") << "Q:\\" << "" << "Invalid filename";
-    QTest::newRow("not ready") << "D:\\slow" << "slow" << "I/O error 21";
+    QTest::newRow("missing folder") << "D:\\nope"
+                                    << ""
+                                    << "File not found";
+    QTest::newRow("missing folder on the way") << "D:\\nope\\deeper"
+                                               << ""
+                                               << "Invalid filename";
+    QTest::newRow("drive that is not there") << "Q:\\"
+                                             << ""
+                                             << "Invalid filename";
+    QTest::newRow("not ready") << "D:\\slow"
+                               << "slow"
+                               << "I/O error 21";
 }
 
 void MainWindowTest::setFolderFailures()
@@ -375,14 +384,30 @@ void MainWindowTest::driveEntryTexts_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("network");
     QTest::addColumn<QString>("text");
-    QTest::newRow("removable") << int(DriveType::Removable) << "STICK" << "" << "e:";
-    QTest::newRow("fixed with label") << int(DriveType::Fixed) << "System" << "" << "e: [system]";
-    QTest::newRow("fixed without label") << int(DriveType::Fixed) << "" << "" << "e: []";
-    QTest::newRow("network") << int(DriveType::Network) << "" << "server:/Export" << "e: server:/export";
-    QTest::newRow("network without name") << int(DriveType::Network) << "Share" << "" << "e: [share]";
-    QTest::newRow("cd-rom") << int(DriveType::CdRom) << "DISC_1" << "" << "e: [disc_1]";
-    QTest::newRow("ram disk") << int(DriveType::RamDisk) << "" << "" << "e: []";
-    QTest::newRow("ampersand kept") << int(DriveType::Fixed) << "A&B" << "" << "e: [a&b]";
+    QTest::newRow("removable") << int(DriveType::Removable) << "STICK"
+                               << ""
+                               << "e:";
+    QTest::newRow("fixed with label") << int(DriveType::Fixed) << "System"
+                                      << ""
+                                      << "e: [system]";
+    QTest::newRow("fixed without label") << int(DriveType::Fixed) << ""
+                                         << ""
+                                         << "e: []";
+    QTest::newRow("network") << int(DriveType::Network) << ""
+                             << "server:/Export"
+                             << "e: server:/export";
+    QTest::newRow("network without name") << int(DriveType::Network) << "Share"
+                                          << ""
+                                          << "e: [share]";
+    QTest::newRow("cd-rom") << int(DriveType::CdRom) << "DISC_1"
+                            << ""
+                            << "e: [disc_1]";
+    QTest::newRow("ram disk") << int(DriveType::RamDisk) << ""
+                              << ""
+                              << "e: []";
+    QTest::newRow("ampersand kept") << int(DriveType::Fixed) << "A&B"
+                                    << ""
+                                    << "e: [a&b]";
 }
 
 void MainWindowTest::driveEntryTexts()
@@ -542,17 +567,39 @@ void MainWindowTest::pathBoxNavigation_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "D:\\" << "";
-    QTest::newRow("one character") << "E" << "D:\\" << "E";
-    QTest::newRow("relative") << "Photos" << "D:\\" << "Photos";
-    QTest::newRow("one leading backslash") << "\\Photos" << "D:\\" << "\\Photos";
-    QTest::newRow("folder on this drive") << "D:\\Photos\\" << "D:\\Photos" << "D:\\Photos";
-    QTest::newRow("missing folder on this drive") << "D:\\Nope" << "D:\\" << "D:\\Nope";
-    QTest::newRow("folder on another drive") << "e:\\Scans" << "E:\\Scans" << "E:\\Scans";
-    QTest::newRow("missing folder on another drive") << "E:\\Nope" << "E:\\" << "E:\\";
-    QTest::newRow("drive alone") << "E:" << "E:\\" << "E:\\";
-    QTest::newRow("network path") << "\\\\server\\share" << "D:\\" << "\\\\server\\share";
-    QTest::newRow("network path with slashes") << "//server/share" << "D:\\" << "//server/share";
+    QTest::newRow("empty") << ""
+                           << "D:\\"
+                           << "";
+    QTest::newRow("one character") << "E"
+                                   << "D:\\"
+                                   << "E";
+    QTest::newRow("relative") << "Photos"
+                              << "D:\\"
+                              << "Photos";
+    QTest::newRow("one leading backslash") << "\\Photos"
+                                           << "D:\\"
+                                           << "\\Photos";
+    QTest::newRow("folder on this drive") << "D:\\Photos\\"
+                                          << "D:\\Photos"
+                                          << "D:\\Photos";
+    QTest::newRow("missing folder on this drive") << "D:\\Nope"
+                                                  << "D:\\"
+                                                  << "D:\\Nope";
+    QTest::newRow("folder on another drive") << "e:\\Scans"
+                                             << "E:\\Scans"
+                                             << "E:\\Scans";
+    QTest::newRow("missing folder on another drive") << "E:\\Nope"
+                                                     << "E:\\"
+                                                     << "E:\\";
+    QTest::newRow("drive alone") << "E:"
+                                 << "E:\\"
+                                 << "E:\\";
+    QTest::newRow("network path") << "\\\\server\\share"
+                                  << "D:\\"
+                                  << "\\\\server\\share";
+    QTest::newRow("network path with slashes") << "//server/share"
+                                               << "D:\\"
+                                               << "//server/share";
 }
 
 void MainWindowTest::pathBoxNavigation()
@@ -596,9 +643,12 @@ void MainWindowTest::errorBox_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("dot appended") << "I/O error 21" << "I/O error 21.";
-    QTest::newRow("ends with a dot") << "Done." << "Done.";
-    QTest::newRow("ends with a bracket") << "(21)" << "(21)";
+    QTest::newRow("dot appended") << "I/O error 21"
+                                  << "I/O error 21.";
+    QTest::newRow("ends with a dot") << "Done."
+                                     << "Done.";
+    QTest::newRow("ends with a bracket") << "(21)"
+                                         << "(21)";
 }
 
 void MainWindowTest::errorBox()

@@ -215,7 +215,7 @@ void OutsideFolderTest::commandLineFolder()
 
 void OutsideFolderTest::droppedFolder_data()
 {
-    QTest::addColumn<QByteArray>("path");  // below D:
+    QTest::addColumn<QByteArray>("path");    // below D:
     QTest::addColumn<QByteArray>("folder");  // below D:
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("onThePathBox");

@@ -1,12 +1,12 @@
 // The "Go !" run over real files, its history step and the pop-up shortcuts.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QDateTime>
 #include <QTimeZone>
 #include <clocale>
 #include <cstdlib>
@@ -16,9 +16,6 @@
 #include <locale.h>
 #include <optional>
 #include <string>
-#include <QPushButton>
-#include <filesystem>
-#include <fstream>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -216,18 +213,30 @@ void RunTest::addModeStartsFromTheFilesOwnDate_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("before");  // a.txt, 5 March 2001 14:00:00
     QTest::addColumn<QString>("after");   // the same, 2 seconds on
-    QTest::newRow("ce_RU") << "ce_RU" << "2001.05.03 14:00:00" << "2001.05.03 14:00:02";
+    QTest::newRow("ce_RU") << "ce_RU"
+                           << "2001.05.03 14:00:00"
+                           << "2001.05.03 14:00:02";
     QTest::newRow("el_GR (ISO-8859-7)") << "el_GR" << QString::fromUtf8("05/03/2001 02:00:00 μμ")
                                         << QString::fromUtf8("05/03/2001 02:00:02 μμ");
     QTest::newRow("ar_EG (ISO-8859-6)") << "ar_EG" << QString::fromUtf8("05/03/2001 02:00:00 م")
                                         << QString::fromUtf8("05/03/2001 02:00:02 م");
     QTest::newRow("zh_HK (BIG5-HKSCS)") << "zh_HK" << QString::fromUtf8("2001/03/05 下午 02:00:00")
                                         << QString::fromUtf8("2001/03/05 下午 02:00:02");
-    QTest::newRow("de_DE") << "de_DE" << "05.03.2001 14:00:00" << "05.03.2001 14:00:02";
-    QTest::newRow("en_US") << "en_US" << "03/05/2001 02:00:00 PM" << "03/05/2001 02:00:02 PM";
-    QTest::newRow("fr_FR") << "fr_FR" << "05/03/2001 14:00:00" << "05/03/2001 14:00:02";
-    QTest::newRow("ja_JP.UTF-8") << "ja_JP.UTF-8" << "2001/03/05 14:00:00" << "2001/03/05 14:00:02";
-    QTest::newRow("nb_NO") << "nb_NO" << "05.03.2001 14.00.00" << "05.03.2001 14.00.02";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "05.03.2001 14:00:00"
+                           << "05.03.2001 14:00:02";
+    QTest::newRow("en_US") << "en_US"
+                           << "03/05/2001 02:00:00 PM"
+                           << "03/05/2001 02:00:02 PM";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << "05/03/2001 14:00:00"
+                           << "05/03/2001 14:00:02";
+    QTest::newRow("ja_JP.UTF-8") << "ja_JP.UTF-8"
+                                 << "2001/03/05 14:00:00"
+                                 << "2001/03/05 14:00:02";
+    QTest::newRow("nb_NO") << "nb_NO"
+                           << "05.03.2001 14.00.00"
+                           << "05.03.2001 14.00.02";
 }
 
 void RunTest::addModeStartsFromTheFilesOwnDate()
@@ -475,7 +484,7 @@ void RunTest::selectedRowsFromClicks()
         QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
     };
     click(1, Qt::NoModifier);
-    click(4, Qt::ShiftModifier);  // 1 to 4
+    click(4, Qt::ShiftModifier);    // 1 to 4
     click(3, Qt::ControlModifier);  // 3 out again
     click(6, Qt::ControlModifier);
     click(7, Qt::ControlModifier);
@@ -486,8 +495,9 @@ void RunTest::selectedRowsFromClicks()
     w.RG_Caps->setItemIndex(1);
     QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
     QVERIFY(f.errors.empty());
-    QCOMPARE(f.rows(), (std::vector<std::string>{"f0.txt", "F1.TXT", "F2.TXT", "f3.txt", "F4.TXT", "f5.txt",
-                                                 "F6.TXT", "f7.txt"}));
+    QCOMPARE(
+        f.rows(),
+        (std::vector<std::string>{"f0.txt", "F1.TXT", "F2.TXT", "f3.txt", "F4.TXT", "f5.txt", "F6.TXT", "f7.txt"}));
     for (const char* name : {"F1.TXT", "F2.TXT", "F4.TXT", "F6.TXT"})
         QCOMPARE(f.folder.mtime(name), March15th2021);
     for (const char* name : {"f0.txt", "f3.txt", "f5.txt", "f7.txt"})

@@ -153,7 +153,7 @@ void SettingsWindowTest::placeRestored_data()
 {
     QTest::addColumn<std::string>("stored");
     QTest::addColumn<bool>("moved");  // false: the desktop places the window
-    QTest::addColumn<int>("left");  // -1: where the window was
+    QTest::addColumn<int>("left");    // -1: where the window was
     QTest::addColumn<int>("top");
     const auto row = [](const char* name, const char* stored, bool moved, int left, int top) {
         QTest::newRow(name) << std::string(stored) << moved << left << top;
@@ -450,9 +450,9 @@ void SettingsWindowTest::historyFollowsTheVolumesCaseRule()
 
 void SettingsWindowTest::deleteKeepsThePathBoxText_data()
 {
-    QTest::addColumn<QStringList>("runs");   // folders with a "Go !" run, in order
-    QTest::addColumn<QString>("typed");      // typed into the box afterwards
-    QTest::addColumn<int>("deleted");        // highlighted row when Delete is pressed
+    QTest::addColumn<QStringList>("runs");  // folders with a "Go !" run, in order
+    QTest::addColumn<QString>("typed");     // typed into the box afterwards
+    QTest::addColumn<int>("deleted");       // highlighted row when Delete is pressed
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QString>("text");
     const QStringList three = {"D:\\s1", "D:\\s2", "D:\\s3"};
@@ -529,9 +529,11 @@ void SettingsWindowTest::deleteKeyInTheOpenList_data()
     QTest::newRow("Down, caret before a") << ab << beforeA << true << "Down" << plain << noS2 << b << b;
     QTest::newRow("Shift+Delete cuts the selected a")
         << ab << beforeA + " Shift+Right" << true << "Down" << shift << noS2 << b << b;
-    QTest::newRow("Ctrl+Delete, the word ab") << ab << beforeA << true << "Down" << ctrl << noS2 << "D:\\" << "D:\\";
+    QTest::newRow("Ctrl+Delete, the word ab") << ab << beforeA << true << "Down" << ctrl << noS2 << "D:\\"
+                                              << "D:\\";
     QTest::newRow("picked entry deleted, caret before s")
-        << pick << beforeA << true << nothing << plain << noS1 << "D:\\1" << "D:\\1";
+        << pick << beforeA << true << nothing << plain << noS1 << "D:\\1"
+        << "D:\\1";
 }
 
 // Delete in the path box: with the list open it takes the highlighted history

@@ -44,26 +44,26 @@ const std::vector<Area> OneScreen = {{0, 0, 1920, 1080}};
 // A second screen to the left of the first, and a little lower.
 const std::vector<Area> TwoScreens = {{0, 0, 1920, 1080}, {-1280, 200, 1280, 1024}};
 
-INSTANTIATE_TEST_SUITE_P(Places, StoredPlaceTest, testing::Values(
-    Case{"Stored", 279, 98, OneScreen, Point{279, 98}},
-    Case{"ZeroIsAPlaceLikeAnyOther", 0, 0, OneScreen, Point{0, 0}},
-    Case{"NoneStored", std::nullopt, std::nullopt, OneScreen, std::nullopt},
-    Case{"OnlyLeftStored", 40, std::nullopt, OneScreen, Point{40, 0}},
-    Case{"OnlyTopStored", std::nullopt, 70, OneScreen, Point{0, 70}},
-    Case{"PartlyOffTheLeftEdge", -30, 64, OneScreen, Point{-30, 64}},
-    Case{"TitleBarJustOnTheRightEdge", 1919, 500, OneScreen, Point{1919, 500}},
-    Case{"TitleBarJustOffTheRightEdge", 1920, 500, OneScreen, std::nullopt},
-    Case{"TitleBarJustOnTheLeftEdge", -486, 500, OneScreen, Point{-486, 500}},
-    Case{"TitleBarJustOffTheLeftEdge", -487, 500, OneScreen, std::nullopt},
-    Case{"TitleBarJustBelowTheTop", 100, -19, OneScreen, Point{100, -19}},
-    Case{"TitleBarAboveTheScreen", 100, -20, OneScreen, std::nullopt},
-    Case{"TitleBarBelowTheScreen", 100, 1080, OneScreen, std::nullopt},
-    Case{"FarOff", 99999, 99999, OneScreen, std::nullopt},
-    Case{"EndsOfTheRange", INT_MAX, INT_MIN, OneScreen, std::nullopt},
-    Case{"OnASecondScreen", -1000, 300, TwoScreens, Point{-1000, 300}},
-    Case{"WhereTheSecondScreenWas", -1000, 300, OneScreen, std::nullopt},
-    Case{"InTheGapBesideTheSecondScreen", -1000, 100, TwoScreens, std::nullopt},
-    Case{"NoScreenAtAll", 10, 10, {}, std::nullopt}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, StoredPlaceTest,
+                         testing::Values(Case{"Stored", 279, 98, OneScreen, Point{279, 98}},
+                                         Case{"ZeroIsAPlaceLikeAnyOther", 0, 0, OneScreen, Point{0, 0}},
+                                         Case{"NoneStored", std::nullopt, std::nullopt, OneScreen, std::nullopt},
+                                         Case{"OnlyLeftStored", 40, std::nullopt, OneScreen, Point{40, 0}},
+                                         Case{"OnlyTopStored", std::nullopt, 70, OneScreen, Point{0, 70}},
+                                         Case{"PartlyOffTheLeftEdge", -30, 64, OneScreen, Point{-30, 64}},
+                                         Case{"TitleBarJustOnTheRightEdge", 1919, 500, OneScreen, Point{1919, 500}},
+                                         Case{"TitleBarJustOffTheRightEdge", 1920, 500, OneScreen, std::nullopt},
+                                         Case{"TitleBarJustOnTheLeftEdge", -486, 500, OneScreen, Point{-486, 500}},
+                                         Case{"TitleBarJustOffTheLeftEdge", -487, 500, OneScreen, std::nullopt},
+                                         Case{"TitleBarJustBelowTheTop", 100, -19, OneScreen, Point{100, -19}},
+                                         Case{"TitleBarAboveTheScreen", 100, -20, OneScreen, std::nullopt},
+                                         Case{"TitleBarBelowTheScreen", 100, 1080, OneScreen, std::nullopt},
+                                         Case{"FarOff", 99999, 99999, OneScreen, std::nullopt},
+                                         Case{"EndsOfTheRange", INT_MAX, INT_MIN, OneScreen, std::nullopt},
+                                         Case{"OnASecondScreen", -1000, 300, TwoScreens, Point{-1000, 300}},
+                                         Case{"WhereTheSecondScreenWas", -1000, 300, OneScreen, std::nullopt},
+                                         Case{"InTheGapBesideTheSecondScreen", -1000, 100, TwoScreens, std::nullopt},
+                                         Case{"NoScreenAtAll", 10, 10, {}, std::nullopt}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/ErrorCodes.h"
 
-
 #include <unistd.h>
 
 namespace stampwell::test {
@@ -12,7 +11,8 @@ LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const s
 {
     Config config;
     std::string table = "20 1 8:1 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
-                        "30 20 8:17 / " + driveD + " rw,relatime shared:2 - ext4 /dev/vdb1 rw\n";
+                        "30 20 8:17 / "
+        + driveD + " rw,relatime shared:2 - ext4 /dev/vdb1 rw\n";
     if (!driveE.empty())
         table += "31 20 8:33 / " + driveE + " rw,relatime shared:3 - ext4 /dev/vdc1 rw\n";
     config.mountInfo = [table] { return table; };
@@ -24,13 +24,11 @@ LinuxPlatform::Config TestPlatform::configFor(const std::string& driveD, const s
 
 TestPlatform::TestPlatform(const std::string& driveD, const std::string& driveE)
     : LinuxPlatform(configFor(driveD, driveE, driveD))
-{
-}
+{}
 
 TestPlatform::TestPlatform(const std::string& driveD, const std::string& driveE, const std::string& start)
     : LinuxPlatform(configFor(driveD, driveE, start))
-{
-}
+{}
 
 int TestPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {

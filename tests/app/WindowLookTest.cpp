@@ -135,11 +135,11 @@ void WindowLookTest::tabWalksTheDesignedOrder_data()
     // while none is checked. At start "None" is checked in the name selection
     // and in the file date box, no case is checked, and the days to add are
     // disabled.
-    QTest::newRow("at start") << false
-                              << QStringList{"DriveComboBox1", "FileListBox1", "RG_FNameChange 0", "ChangeFileAttr_go",
-                                             "RG_Caps 0",      "Files_none",   "MonthCalendar1",   "SE_Hours",
-                                             "SE_Minutes",     "SE_Seconds",   "CB_AddDate",       "ComboBox1",
-                                             "BitBtn_OK",      "DirectoryListBox1", "Edit1"};
+    QTest::newRow("at start") << false << QStringList{"DriveComboBox1",    "FileListBox1",      "RG_FNameChange 0",
+                                                      "ChangeFileAttr_go", "RG_Caps 0",         "Files_none",
+                                                      "MonthCalendar1",    "SE_Hours",          "SE_Minutes",
+                                                      "SE_Seconds",        "CB_AddDate",        "ComboBox1",
+                                                      "BitBtn_OK",         "DirectoryListBox1", "Edit1"};
     QTest::newRow("items picked, Add on")
         << true
         << QStringList{"DriveComboBox1", "FileListBox1", "RG_FNameChange 2", "ChangeFileAttr_go", "RG_Caps 1",

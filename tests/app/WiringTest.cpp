@@ -117,117 +117,90 @@ void WiringTest::wiredEvent_data()
         return Look([name](WindowFixture& f) { return QByteArray::number(f.folder.mtime(name)); });
     };
 
-    QTest::newRow("Go ! button")
-        << Act([](WindowFixture& f) {
-               setNewDate(*f.form);
-               f.form->Files_All->setChecked(true);
-               QTest::mouseClick(f.form->ChangeFileAttr_go, Qt::LeftButton);
-           })
-        << mtimeOf("a.txt") << QByteArray::number(March15th2021);
-    QTest::newRow("OK button")
-        << Act([](WindowFixture& f) {
-               // The program's own write of the text raises nothing.
-               f.form->ComboBox1->setEditText(QStringLiteral("D:\\Photos"));
-               QTest::mouseClick(f.form->BitBtn_OK, Qt::LeftButton);
-           })
-        << folderList << QByteArray("D:\\Photos");
-    QTest::newRow("typing in the path box")
-        << Act([](WindowFixture& f) {
-               QLineEdit* edit = f.form->ComboBox1->lineEdit();
-               QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-               QTest::keyClicks(edit, QStringLiteral("D:\\Photos"));
-           })
-        << folderList << QByteArray("D:\\Photos");
-    QTest::newRow("pick in the path box")
-        << Act([](WindowFixture& f) {
-               QTest::keyClick(f.form->ComboBox1, Qt::Key_Down);  // D:\ .
-               QTest::keyClick(f.form->ComboBox1, Qt::Key_Down);  // D:\Photos
-           })
-        << folderList << QByteArray("D:\\Photos");
-    QTest::newRow("pick of a folder whose name is no UTF-8")
-        << Act([](WindowFixture& f) {
-               for (int i = 0; i < 3; ++i)
-                   QTest::keyClick(f.form->ComboBox1, Qt::Key_Down);
-           })
-        << folderList << bytes("D:\\" + Cafe);
-    QTest::newRow("Delete in the open history")
-        << Act([](WindowFixture& f) {
-               QLineEdit* edit = f.form->ComboBox1->lineEdit();
-               QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);  // D:\ framed, none highlighted
-               QAbstractItemView* view = f.form->ComboBox1->view();
-               QTest::keyClick(view, Qt::Key_Down);  // D:\Photos
-               QTest::keyClick(view, Qt::Key_Delete);
-               QTest::keyClick(view, Qt::Key_Escape);
-           })
-        << Look(history) << bytes("D:\\|D:\\" + Cafe);
-    QTest::newRow("Delete in the open history, in the text field")
-        << Act([](WindowFixture& f) {
-               QLineEdit* edit = f.form->ComboBox1->lineEdit();
-               QTest::keyClick(edit, Qt::Key_Home);
-               QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
-               QTest::keyClick(f.form->ComboBox1->view(), Qt::Key_Delete);
-           })
-        << pathBox << QByteArray(":\\");
-    QTest::newRow("double-click in the folder list")
-        << Act([](WindowFixture& f) {
-               DirectoryListBox& dirs = *f.form->DirectoryListBox1;
-               const QRect row = dirs.visualItemRect(dirs.item(folderRow(dirs, QStringLiteral("Photos"))));
-               QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, row.center());
-           })
-        << pathBox << QByteArray("D:\\Photos");
-    QTest::newRow("Enter in the folder list")
-        << Act([](WindowFixture& f) {
-               DirectoryListBox& dirs = *f.form->DirectoryListBox1;
-               dirs.setFocus();
-               dirs.setCurrentRow(folderRow(dirs, QStringLiteral("Photos")));
-               QTest::keyClick(&dirs, Qt::Key_Return);
-           })
-        << pathBox << QByteArray("D:\\Photos");
-    QTest::newRow("drive pick by keyboard")
-        << Act([](WindowFixture& f) {
-               f.form->DriveComboBox1->setFocus();
-               QTest::keyClick(f.form->DriveComboBox1, Qt::Key_Down);  // d: to e:
-           })
-        << folderList << QByteArray("E:\\");
-    QTest::newRow("caret move in the file list")
-        << Act([](WindowFixture& f) {
-               f.form->FileListBox1->setFocus();
-               QTest::keyClick(f.form->FileListBox1, Qt::Key_Down);  // a.txt to Mixed.Txt
-           })
-        << Look([](WindowFixture& f) { return f.form->Edit1->text().toUtf8(); }) << QByteArray("3/5/04");
+    QTest::newRow("Go ! button") << Act([](WindowFixture& f) {
+        setNewDate(*f.form);
+        f.form->Files_All->setChecked(true);
+        QTest::mouseClick(f.form->ChangeFileAttr_go, Qt::LeftButton);
+    }) << mtimeOf("a.txt") << QByteArray::number(March15th2021);
+    QTest::newRow("OK button") << Act([](WindowFixture& f) {
+        // The program's own write of the text raises nothing.
+        f.form->ComboBox1->setEditText(QStringLiteral("D:\\Photos"));
+        QTest::mouseClick(f.form->BitBtn_OK, Qt::LeftButton);
+    }) << folderList << QByteArray("D:\\Photos");
+    QTest::newRow("typing in the path box") << Act([](WindowFixture& f) {
+        QLineEdit* edit = f.form->ComboBox1->lineEdit();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("D:\\Photos"));
+    }) << folderList << QByteArray("D:\\Photos");
+    QTest::newRow("pick in the path box") << Act([](WindowFixture& f) {
+        QTest::keyClick(f.form->ComboBox1, Qt::Key_Down);  // D:\ .
+        QTest::keyClick(f.form->ComboBox1, Qt::Key_Down);  // D:\Photos
+    }) << folderList << QByteArray("D:\\Photos");
+    QTest::newRow("pick of a folder whose name is no UTF-8") << Act([](WindowFixture& f) {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(f.form->ComboBox1, Qt::Key_Down);
+    }) << folderList << bytes("D:\\" + Cafe);
+    QTest::newRow("Delete in the open history") << Act([](WindowFixture& f) {
+        QLineEdit* edit = f.form->ComboBox1->lineEdit();
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);  // D:\ framed, none highlighted
+        QAbstractItemView* view = f.form->ComboBox1->view();
+        QTest::keyClick(view, Qt::Key_Down);  // D:\Photos
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::keyClick(view, Qt::Key_Escape);
+    }) << Look(history) << bytes("D:\\|D:\\" + Cafe);
+    QTest::newRow("Delete in the open history, in the text field") << Act([](WindowFixture& f) {
+        QLineEdit* edit = f.form->ComboBox1->lineEdit();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(f.form->ComboBox1->view(), Qt::Key_Delete);
+    }) << pathBox << QByteArray(":\\");
+    QTest::newRow("double-click in the folder list") << Act([](WindowFixture& f) {
+        DirectoryListBox& dirs = *f.form->DirectoryListBox1;
+        const QRect row = dirs.visualItemRect(dirs.item(folderRow(dirs, QStringLiteral("Photos"))));
+        QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, row.center());
+    }) << pathBox << QByteArray("D:\\Photos");
+    QTest::newRow("Enter in the folder list") << Act([](WindowFixture& f) {
+        DirectoryListBox& dirs = *f.form->DirectoryListBox1;
+        dirs.setFocus();
+        dirs.setCurrentRow(folderRow(dirs, QStringLiteral("Photos")));
+        QTest::keyClick(&dirs, Qt::Key_Return);
+    }) << pathBox << QByteArray("D:\\Photos");
+    QTest::newRow("drive pick by keyboard") << Act([](WindowFixture& f) {
+        f.form->DriveComboBox1->setFocus();
+        QTest::keyClick(f.form->DriveComboBox1, Qt::Key_Down);  // d: to e:
+    }) << folderList << QByteArray("E:\\");
+    QTest::newRow("caret move in the file list") << Act([](WindowFixture& f) {
+        f.form->FileListBox1->setFocus();
+        QTest::keyClick(f.form->FileListBox1, Qt::Key_Down);  // a.txt to Mixed.Txt
+    }) << Look([](WindowFixture& f) { return f.form->Edit1->text().toUtf8(); })
+                                                 << QByteArray("3/5/04");
     QTest::newRow("right-button release on the file list")
         << Act([](WindowFixture& f) { rightClick(f, "a.txt"); })
         << Look([](WindowFixture& f) { return QByteArray::number(f.form->PopupMenu1->isVisible()); })
         << QByteArray("1");
-    QTest::newRow("Set Date and Time in the pop-up")
-        << Act([](WindowFixture& f) {
-               setNewDate(*f.form);
-               f.form->FileListBox1->setSelected(f.row("Mixed.Txt"), true);
-               rightClick(f, "Mixed.Txt");
-               f.form->SetDateandTime1->trigger();
-           })
-        << mtimeOf("Mixed.Txt") << QByteArray::number(March15th2021);
-    QTest::newRow("UPPERCASE in the pop-up")
-        << Act([](WindowFixture& f) {
-               f.form->FileListBox1->setSelected(f.row("Mixed.Txt"), true);
-               rightClick(f, "Mixed.Txt");
-               f.form->UPPERCASE1->trigger();
-           })
-        << Look(filesOnDisk) << QByteArray("MIXED.TXT|a.txt");
-    QTest::newRow("lowercase in the pop-up")
-        << Act([](WindowFixture& f) {
-               f.form->FileListBox1->setSelected(f.row("Mixed.Txt"), true);
-               rightClick(f, "Mixed.Txt");
-               f.form->lowercase1->trigger();
-           })
-        << Look(filesOnDisk) << QByteArray("a.txt|mixed.txt");
-    QTest::newRow("Add check box")
-        << Act([](WindowFixture& f) { QTest::mouseClick(f.form->CB_AddDate, Qt::LeftButton); })
-        << Look([](WindowFixture& f) { return QByteArray::number(f.form->SE_DaysToAdd->isEnabled()); })
-        << QByteArray("1");
-    QTest::newRow("Exit in the menu")
-        << Act([](WindowFixture& f) { f.form->Exit1->trigger(); })
-        << Look([](WindowFixture& f) { return QByteArray::number(f.form->isVisible()); }) << QByteArray("0");
+    QTest::newRow("Set Date and Time in the pop-up") << Act([](WindowFixture& f) {
+        setNewDate(*f.form);
+        f.form->FileListBox1->setSelected(f.row("Mixed.Txt"), true);
+        rightClick(f, "Mixed.Txt");
+        f.form->SetDateandTime1->trigger();
+    }) << mtimeOf("Mixed.Txt") << QByteArray::number(March15th2021);
+    QTest::newRow("UPPERCASE in the pop-up") << Act([](WindowFixture& f) {
+        f.form->FileListBox1->setSelected(f.row("Mixed.Txt"), true);
+        rightClick(f, "Mixed.Txt");
+        f.form->UPPERCASE1->trigger();
+    }) << Look(filesOnDisk) << QByteArray("MIXED.TXT|a.txt");
+    QTest::newRow("lowercase in the pop-up") << Act([](WindowFixture& f) {
+        f.form->FileListBox1->setSelected(f.row("Mixed.Txt"), true);
+        rightClick(f, "Mixed.Txt");
+        f.form->lowercase1->trigger();
+    }) << Look(filesOnDisk) << QByteArray("a.txt|mixed.txt");
+    QTest::newRow("Add check box") << Act([](WindowFixture& f) {
+        QTest::mouseClick(f.form->CB_AddDate, Qt::LeftButton);
+    }) << Look([](WindowFixture& f) { return QByteArray::number(f.form->SE_DaysToAdd->isEnabled()); })
+                                   << QByteArray("1");
+    QTest::newRow("Exit in the menu") << Act([](WindowFixture& f) { f.form->Exit1->trigger(); })
+                                      << Look([](WindowFixture& f) { return QByteArray::number(f.form->isVisible()); })
+                                      << QByteArray("0");
 }
 
 void WiringTest::wiredEvent()

@@ -50,18 +50,18 @@ TEST(DateParseTest, ReadsDatesAndTimesInEveryOrder)
         {"3/5/04", &mdy, at(2004, 3, 5)},
         {"05.03.2004", &dmy, at(2004, 3, 5)},
         {"2004-03-05", &ymd, at(2004, 3, 5)},
-        {"2004/03/05", &eraFirst, at(2004, 3, 5)},  // "e" counts as year first
+        {"2004/03/05", &eraFirst, at(2004, 3, 5)},      // "e" counts as year first
         {"2004.05.03", &yearDayMonth, at(2004, 3, 5)},  // every field where the format has it
         {"2004.20.03 14:07:08", &yearDayMonth, at(2004, 3, 20, 14, 7, 8)},
         {"03-2004-05", &monthYearDay, at(2004, 3, 5)},
         {"03.05", &yearDayMonth, at(Year, 3, 5)},  // two numbers, d not first: month, day
-        {"3/5/85", &mdy, at(2085, 3, 5)},      // current century, no window
-        {"3/5/0085", &mdy, at(85, 3, 5)},      // four digits are taken as they stand
+        {"3/5/85", &mdy, at(2085, 3, 5)},          // current century, no window
+        {"3/5/0085", &mdy, at(85, 3, 5)},          // four digits are taken as they stand
         {"3/5/7", &mdy, at(2007, 3, 5)},
-        {"3/5", &mdy, at(Year, 3, 5)},         // two numbers: month, day
-        {"5.3", &dmy, at(Year, 3, 5)},         // day first: day, month
+        {"3/5", &mdy, at(Year, 3, 5)},  // two numbers: month, day
+        {"5.3", &dmy, at(Year, 3, 5)},  // day first: day, month
         {"3-5", &ymd, at(Year, 3, 5)},
-        {"5.3.", &dmy, at(Year, 3, 5)},        // trailing separator
+        {"5.3.", &dmy, at(Year, 3, 5)},  // trailing separator
         {"05.03.2004.", &dmy, at(2004, 3, 5)},
         {"05.03.2004.  14:07", &dmy, at(2004, 3, 5, 14, 7)},
         {"  5. 3.  2004", &dmy, at(2004, 3, 5)},
@@ -152,10 +152,10 @@ TEST(DateParseTest, ReadsBackEveryTextItWrites)
         RegionalSettings{.shortDateFormat = "mm/dd/yyyy",
                          .hourLeadingZero = true,
                          .amDesignator = "AM",
-                         .pmDesignator = "PM"},  // en_US
-        dmy,  // de_DE
+                         .pmDesignator = "PM"},                                                              // en_US
+        dmy,                                                                                                 // de_DE
         RegionalSettings{.shortDateFormat = "dd/mm/yy", .hourLeadingZero = true, .twelveHourClock = false},  // en_GB
-        ymd,  // ISO
+        ymd,                                                                                                 // ISO
         RegionalSettings{.shortDateFormat = "d/m/yy",
                          .dateSeparator = '.',
                          .timeSeparator = '.',

@@ -55,13 +55,11 @@ TEST(DateTextTest, WritesDateAndTimeInTheRegionalForm)
         {"last second", at(1999, 12, 31, 23, 59, 58), usual, "12/31/99 11:59:58 pm"},
         {"before noon", at(1999, 12, 31, 11, 59, 58), usual, "12/31/99 11:59:58 am"},
         {"designator before", at(2004, 3, 5, 0, 1, 0), designatorBefore(), "2004-03-05 AM 12:01:00"},
-        {"designator before, afternoon", at(2004, 3, 5, 13, 5, 9), designatorBefore(),
-         "2004-03-05 PM 01:05:09"},
+        {"designator before, afternoon", at(2004, 3, 5, 13, 5, 9), designatorBefore(), "2004-03-05 PM 01:05:09"},
         {"rounded to the millisecond", at(2004, 3, 5, 14, 7, 7, 999) + 0.6 / 86400000.0, german(),
          "05.03.2004 14:07:08"},
         {"two-digit year of another century", at(1985, 7, 15), usual, "7/15/85"},
-        {"names and quoted text", at(2004, 3, 5), names,
-         "Friday, 5. March 2004 (ddd Fri, Mar)"},
+        {"names and quoted text", at(2004, 3, 5), names, "Friday, 5. March 2004 (ddd Fri, Mar)"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);

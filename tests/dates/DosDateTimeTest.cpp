@@ -36,8 +36,7 @@ TEST(DosDateTimeTest, PackMatchesTheFieldLayout)
         {"leap day 2024", at(2024, 2, 29, 23, 59, 58), 0x585DBF7Du},
         {"example day", at(2004, 3, 5, 14, 7, 9), 0x306570E4u},
         {"milliseconds are dropped", at(2004, 3, 5, 14, 7, 8, 999), 0x306570E4u},
-        {"rounds to the millisecond first", at(2004, 3, 5, 14, 7, 9, 999) + 0.6 / 86400000.0,
-         0x306570E5u},
+        {"rounds to the millisecond first", at(2004, 3, 5, 14, 7, 9, 999) + 0.6 / 86400000.0, 0x306570E5u},
         {"1979 is not written", at(1979, 12, 31, 23, 59, 59), 0u},
         {"2100 is not written", at(2100, 1, 1), 0u},
         {"2107 fits the form but is not written", at(2107, 6, 1), 0u},
@@ -52,9 +51,8 @@ TEST(DosDateTimeTest, PackMatchesTheFieldLayout)
 
 TEST(DosDateTimeTest, DecodeGivesBackEveryPackedEvenSecond)
 {
-    const TDate values[] = {at(1980, 1, 1),          at(2099, 12, 31, 23, 59, 58),
-                            at(2000, 2, 29, 12, 30, 44), at(2099, 2, 28, 1, 2, 4),
-                            at(1985, 7, 15, 0, 0, 2),    at(2038, 1, 19, 3, 14, 8)};
+    const TDate values[] = {at(1980, 1, 1),           at(2099, 12, 31, 23, 59, 58), at(2000, 2, 29, 12, 30, 44),
+                            at(2099, 2, 28, 1, 2, 4), at(1985, 7, 15, 0, 0, 2),     at(2038, 1, 19, 3, 14, 8)};
     for (const TDate v : values)
         EXPECT_EQ(DosDateTime::decode(DosDateTime::pack(v)), v);
     // Years the program reads but never writes.

@@ -3,13 +3,13 @@
 #include "dates/DosDateTime.h"
 #include "dates/NewDate.h"
 
-#include "support/DateValues.h"
-#include "support/WorkingFolder.h"
-#include "support/ScopedTimeZone.h"
 #include "SystemFileDates.h"
 #include "SystemLocalTime.h"
-#include "support/WallClock.h"
+#include "support/DateValues.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
+#include "support/WallClock.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ namespace {
 
 using test::at;
 using test::german;
-using test::WorkingFolder;
 using test::ScopedTimeZone;
 using test::SystemFileDates;
 using test::SystemLocalTime;
 using test::TempFolder;
 using test::wallSeconds;
+using test::WorkingFolder;
 
 class RefusingWrites : public SystemFileDates {
 public:
@@ -113,7 +113,9 @@ TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
 TEST_F(FileStampTest, AbsoluteModeWritesTheLocalTimeAndKeepsTheAccessTime)
 {
     makeFile("a.txt", wallSeconds(2010, 1, 1));
-    const struct timespec atime{1000000000, 123456789};
+    const struct timespec atime {
+        1000000000, 123456789
+    };
     const struct timespec times[2] = {atime, {0, UTIME_OMIT}};
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.file("a.txt").c_str(), times, 0), 0);
 

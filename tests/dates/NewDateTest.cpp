@@ -15,7 +15,7 @@ TEST(NewDateTest, TimeOffsetIsA32BitSum)
 {
     EXPECT_EQ(NewDate::timeOffsetSeconds(0, 0, 0), 0);
     EXPECT_EQ(NewDate::timeOffsetSeconds(23, 59, 59), 86399);
-    EXPECT_EQ(NewDate::timeOffsetSeconds(-1, 0, 30), -3570);       // typed, not yet confined
+    EXPECT_EQ(NewDate::timeOffsetSeconds(-1, 0, 30), -3570);           // typed, not yet confined
     EXPECT_EQ(NewDate::timeOffsetSeconds(1000000, 0, 0), -694967296);  // wraps like the 32-bit sum
     EXPECT_EQ(NewDate::timeOffsetSeconds(0, 0, 2147483647), 2147483647);
     EXPECT_EQ(NewDate::timeOffsetSeconds(0, 1, 2147483647), -2147483589);
@@ -25,8 +25,7 @@ TEST(NewDateTest, AbsoluteModeTakesTheCalendarsWholeDays)
 {
     // The calendar may carry a time of day; it is dropped.
     const TDate calendar = at(2024, 3, 15) + 0.7;
-    EXPECT_EQ(DosDateTime::pack(NewDate::absolute(calendar, 10, 15, 7)),
-              DosDateTime::pack(at(2024, 3, 15, 10, 15, 6)));
+    EXPECT_EQ(DosDateTime::pack(NewDate::absolute(calendar, 10, 15, 7)), DosDateTime::pack(at(2024, 3, 15, 10, 15, 6)));
     EXPECT_EQ(NewDate::absolute(calendar, 0, 0, 0), at(2024, 3, 15));
     EXPECT_EQ(NewDate::absolute(-1.5, 0, 0, 0), -1.0);  // truncated toward zero
 }
@@ -35,8 +34,7 @@ TEST(NewDateTest, AddModeMovesTheCurrentValue)
 {
     const TDate current = at(2023, 6, 1, 23, 59, 58);
     EXPECT_EQ(DosDateTime::pack(NewDate::added(current, 0, 0, 0, 1)), DosDateTime::pack(current));
-    EXPECT_EQ(DosDateTime::pack(NewDate::added(current, 0, 0, 0, 2)),
-              DosDateTime::pack(at(2023, 6, 2)));
+    EXPECT_EQ(DosDateTime::pack(NewDate::added(current, 0, 0, 0, 2)), DosDateTime::pack(at(2023, 6, 2)));
     EXPECT_EQ(DosDateTime::pack(NewDate::added(current, 30, 23, 59, 59)),
               DosDateTime::pack(at(2023, 7, 2, 23, 59, 56)));
     EXPECT_EQ(DosDateTime::pack(NewDate::added(at(2099, 12, 31, 12), 1, 0, 0, 0)), 0u);

@@ -1,10 +1,10 @@
 #include "platform/LocaleReader.h"
 
-#include "support/DateValues.h"
 #include "dates/DateParse.h"
 #include "dates/DateText.h"
 #include "dates/RegionalSettings.h"
 #include "platform/Ascii.h"
+#include "support/DateValues.h"
 #include "support/InstalledLocales.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
@@ -37,8 +37,7 @@ TEST(LocaleReaderTest, TheCLocalesCountAsC)
 TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
 {
     test::TempFolder folder;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.file("de_DE.UTF-8")
-        + "' >/dev/null 2>&1";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "localedef cannot build de_DE here (its sources: Debian package locales)";
     ScopedVariable path("LOCPATH", folder.path().c_str());
@@ -83,29 +82,20 @@ TEST_P(RealLocale, ShowsTheDateAsItsUsersWriteIt)
 INSTANTIATE_TEST_SUITE_P(
     Locales, RealLocale,
     ::testing::Values(
-        RealLocaleCase{"en_US", "03/05/2004 02:07:08 PM"},
-        RealLocaleCase{"de_DE", "05.03.2004 14:07:08"},
-        RealLocaleCase{"fr_FR", "05/03/2004 14:07:08"},
-        RealLocaleCase{"ja_JP.UTF-8", "2004/03/05 14:07:08"},
-        RealLocaleCase{"ja_JP.EUC-JP", "2004/03/05 14:07:08"},
-        RealLocaleCase{"nb_NO", "05.03.2004 14.07.08"},
-        RealLocaleCase{"nb_NO.UTF-8", "05.03.2004 14.07.08"},
-        RealLocaleCase{"ce_RU", "2004.05.03 14:07:08"},
+        RealLocaleCase{"en_US", "03/05/2004 02:07:08 PM"}, RealLocaleCase{"de_DE", "05.03.2004 14:07:08"},
+        RealLocaleCase{"fr_FR", "05/03/2004 14:07:08"}, RealLocaleCase{"ja_JP.UTF-8", "2004/03/05 14:07:08"},
+        RealLocaleCase{"ja_JP.EUC-JP", "2004/03/05 14:07:08"}, RealLocaleCase{"nb_NO", "05.03.2004 14.07.08"},
+        RealLocaleCase{"nb_NO.UTF-8", "05.03.2004 14.07.08"}, RealLocaleCase{"ce_RU", "2004.05.03 14:07:08"},
         RealLocaleCase{"el_GR", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC"},
         RealLocaleCase{"el_GR.UTF-8", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC"},
         RealLocaleCase{"ar_EG", "05/03/2004 02:07:08 \xD9\x85"},
         RealLocaleCase{"ar_EG.UTF-8", "05/03/2004 02:07:08 \xD9\x85"},
         RealLocaleCase{"zh_HK", "2004/03/05 \xE4\xB8\x8B\xE5\x8D\x88 02:07:08"},
-        RealLocaleCase{"zh_CN", "2004/03/05 14:07:08"},
-        RealLocaleCase{"zh_TW", "2004/03/05 14:07:08"},
-        RealLocaleCase{"ko_KR.EUC-KR", "2004/03/05 14:07:08"},
-        RealLocaleCase{"lv_LV", "2004.03.05 14:07:08"},
-        RealLocaleCase{"fr_CH", "05.03.04 14:07:08"},
-        RealLocaleCase{"sl_SI", "05.03.2004 14:07:08"},
-        RealLocaleCase{"is_IS", "5.3.2004 14:07:08"},
-        RealLocaleCase{"en_PH", "05/03/2004 02:07:08 PM"},
-        RealLocaleCase{"hu_HU", "2004-03-05 14:07:08"},
-        RealLocaleCase{"fi_FI", "05.03.2004 14.07.08"}),
+        RealLocaleCase{"zh_CN", "2004/03/05 14:07:08"}, RealLocaleCase{"zh_TW", "2004/03/05 14:07:08"},
+        RealLocaleCase{"ko_KR.EUC-KR", "2004/03/05 14:07:08"}, RealLocaleCase{"lv_LV", "2004.03.05 14:07:08"},
+        RealLocaleCase{"fr_CH", "05.03.04 14:07:08"}, RealLocaleCase{"sl_SI", "05.03.2004 14:07:08"},
+        RealLocaleCase{"is_IS", "5.3.2004 14:07:08"}, RealLocaleCase{"en_PH", "05/03/2004 02:07:08 PM"},
+        RealLocaleCase{"hu_HU", "2004-03-05 14:07:08"}, RealLocaleCase{"fi_FI", "05.03.2004 14.07.08"}),
     [](const ::testing::TestParamInfo<RealLocaleCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.name))
@@ -148,8 +138,7 @@ TEST(LocaleReaderTest, EveryInstalledLocaleReadsItsOwnTextBack)
             const int year = civilDate(split.days).year;
             const std::string text = DateText::format(value, s);
             TDate back = 0;
-            EXPECT_TRUE(DateParse::tryParse(text, s, year, back) && back == value)
-                << name << ": '" << text << "'";
+            EXPECT_TRUE(DateParse::tryParse(text, s, year, back) && back == value) << name << ": '" << text << "'";
         }
         ++checked;
     }

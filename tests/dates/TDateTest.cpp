@@ -16,11 +16,10 @@ struct DayCase {
 
 // Day numbers from an independent calendar.
 const DayCase dayCases[] = {
-    {{1, 1, 1}, -693593},      {{1899, 12, 30}, 0},     {{1899, 12, 31}, 1},
-    {{1900, 1, 1}, 2},         {{1900, 3, 1}, 61},      {{1970, 1, 1}, 25569},
-    {{1980, 1, 1}, 29221},     {{2000, 2, 29}, 36585},  {{2000, 3, 1}, 36586},
-    {{2099, 12, 31}, 73050},   {{2100, 2, 28}, 73109},  {{2100, 3, 1}, 73110},
-    {{2107, 12, 31}, 75971},   {{9999, 12, 31}, 2958465},
+    {{1, 1, 1}, -693593},    {{1899, 12, 30}, 0},       {{1899, 12, 31}, 1},    {{1900, 1, 1}, 2},
+    {{1900, 3, 1}, 61},      {{1970, 1, 1}, 25569},     {{1980, 1, 1}, 29221},  {{2000, 2, 29}, 36585},
+    {{2000, 3, 1}, 36586},   {{2099, 12, 31}, 73050},   {{2100, 2, 28}, 73109}, {{2100, 3, 1}, 73110},
+    {{2107, 12, 31}, 75971}, {{9999, 12, 31}, 2958465},
 };
 
 TEST(TDateTest, DayNumbersMatchTheCalendarBothWays)
@@ -45,8 +44,8 @@ TEST(TDateTest, EveryDayOfFourCenturiesFollowsThePreviousOne)
         const bool nextDay = d.year == prev.year && d.month == prev.month && d.day == prev.day + 1;
         const bool nextMonth = d.year == prev.year && d.month == prev.month + 1 && d.day == 1
             && prev.day == daysInMonth(prev.year, prev.month);
-        const bool nextYear = d.year == prev.year + 1 && d.month == 1 && d.day == 1
-            && prev.month == 12 && prev.day == 31;
+        const bool nextYear =
+            d.year == prev.year + 1 && d.month == 1 && d.day == 1 && prev.month == 12 && prev.day == 31;
         ASSERT_TRUE(nextDay || nextMonth || nextYear) << n;
         ASSERT_EQ(dayNumber(d), n);
         prev = d;
@@ -105,9 +104,8 @@ TEST(TDateTest, EncodeGivesDaysAndDayFractions)
 
 TEST(TDateTest, InvalidDatesAndTimesRaiseTheirTexts)
 {
-    const CivilDate badDates[] = {{2001, 2, 29}, {2100, 2, 29}, {1900, 2, 29}, {0, 1, 1},
-                                  {10000, 1, 1}, {2000, 0, 1},  {2000, 13, 1}, {2000, 1, 0},
-                                  {2000, 4, 31}};
+    const CivilDate badDates[] = {{2001, 2, 29}, {2100, 2, 29}, {1900, 2, 29}, {0, 1, 1},    {10000, 1, 1},
+                                  {2000, 0, 1},  {2000, 13, 1}, {2000, 1, 0},  {2000, 4, 31}};
     for (const CivilDate& d : badDates) {
         try {
             encodeDate(d.year, d.month, d.day);
@@ -116,8 +114,7 @@ TEST(TDateTest, InvalidDatesAndTimesRaiseTheirTexts)
             EXPECT_STREQ(e.what(), "Invalid argument to date encode");
         }
     }
-    const TimeOfDay badTimes[] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000},
-                                  {-1, 0, 0, 0}};
+    const TimeOfDay badTimes[] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}};
     for (const TimeOfDay& t : badTimes) {
         try {
             encodeTime(t.hour, t.minute, t.second, t.millisecond);

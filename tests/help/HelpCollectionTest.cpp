@@ -63,9 +63,15 @@ void HelpCollectionTest::numberedTopics_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
-    QTest::newRow("F1") << "200" << "window.html" << "The main window";
-    QTest::newRow("History") << "9500" << "history.html" << "Version history";
-    QTest::newRow("About") << "9999" << "about.html" << "About Stampwell";
+    QTest::newRow("F1") << "200"
+                        << "window.html"
+                        << "The main window";
+    QTest::newRow("History") << "9500"
+                             << "history.html"
+                             << "Version history";
+    QTest::newRow("About") << "9999"
+                           << "about.html"
+                           << "About Stampwell";
 }
 
 void HelpCollectionTest::numberedTopics()

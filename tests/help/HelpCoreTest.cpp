@@ -90,8 +90,8 @@ TEST(HelpFile, BuiltProgramFindsTheBuiltCollection)
 
 struct CacheCase {
     const char* name;
-    std::string cacheHome;  // XDG_CACHE_HOME, empty: unset
-    std::string home;  // HOME, empty: unset
+    std::string cacheHome;       // XDG_CACHE_HOME, empty: unset
+    std::string home;            // HOME, empty: unset
     std::string expectedFolder;  // before "/help-<hash>"; empty: none at all
 };
 

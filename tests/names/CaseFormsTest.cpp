@@ -49,9 +49,30 @@ const FormCase formCases[] = {
     {"in side. txt", "in side. txt", "IN SIDE. TXT", "IN Side. txt"},
     // Bytes 128 to 255 keep their value and are no pattern letters.
     {"\xC3\x89T\xC3\x89.TXT", "\xC3\x89t\xC3\x89.txt", "\xC3\x89T\xC3\x89.TXT", "\xC3\x89t\xC3\x89.TXT"},
-    {"\xFF\xFE" "name\x80.Txt", "\xFF\xFE" "name\x80.txt", "\xFF\xFE" "NAME\x80.TXT", "\xFF\xFE" "Name\x80.Txt"},
-    {"a\xF1" "ab", "a\xF1" "ab", "A\xF1" "AB", "A\xF1" "ab"},
-    {"xb\xE9" "ba", "xb\xE9" "ba", "XB\xE9" "BA", "XB\xE9" "ba"},
+    {"\xFF\xFE"
+     "name\x80.Txt",
+     "\xFF\xFE"
+     "name\x80.txt",
+     "\xFF\xFE"
+     "NAME\x80.TXT",
+     "\xFF\xFE"
+     "Name\x80.Txt"},
+    {"a\xF1"
+     "ab",
+     "a\xF1"
+     "ab",
+     "A\xF1"
+     "AB",
+     "A\xF1"
+     "ab"},
+    {"xb\xE9"
+     "ba",
+     "xb\xE9"
+     "ba",
+     "XB\xE9"
+     "BA",
+     "XB\xE9"
+     "ba"},
 };
 
 class CaseFormsTable : public ::testing::TestWithParam<FormCase> {};

@@ -32,7 +32,7 @@ protected:
 TEST_F(VfatRenameTest, AChangeOfCaseAloneIsStored)
 {
     FolderContents::write(volume.root(),
-        {{"README.TXT", "read me"}, {"notes.txt", "notes"}, {"MY SONG TITLE.MP3", "song"}});
+                          {{"README.TXT", "read me"}, {"notes.txt", "notes"}, {"MY SONG TITLE.MP3", "song"}});
     test::RecordingRenames platform;
     EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::LowerCase, "README.TXT"));
     EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::UpperCase, "notes.txt"));
@@ -60,7 +60,10 @@ TEST_F(VfatRenameTest, ANameTheVolumeCannotStoreKeepsTheFile)
 {
     const FolderContents::Entries files = {{"KEEP.TXT", "kept"}};
     FolderContents::write(volume.root(), files);
-    for (const std::string newName : {"keep\\me.txt", "k\xC3\xA9" "ep.txt", "ke:ep.txt"}) {
+    for (const std::string newName : {"keep\\me.txt",
+                                      "k\xC3\xA9"
+                                      "ep.txt",
+                                      "ke:ep.txt"}) {
         EXPECT_NE(NoReplaceRename::rename("KEEP.TXT", newName), syserr::Success) << newName;
         EXPECT_EQ(FolderContents::read(volume.root()), files) << newName;
     }
@@ -83,9 +86,8 @@ TEST_F(VfatRenameTest, AnEndSignalBetweenTheStepsWaitsForTheNewName)
         ::raise(SIGTERM);
         deliveredBetween = watch.delivered();
     };
-    EXPECT_EQ(NoReplaceRename::renameFrom(NoReplaceRename::Method::Atomic, "README.TXT", "readme.txt",
-                  betweenSteps),
-        syserr::Success);
+    EXPECT_EQ(NoReplaceRename::renameFrom(NoReplaceRename::Method::Atomic, "README.TXT", "readme.txt", betweenSteps),
+              syserr::Success);
     EXPECT_EQ(seen.rfind("README.TXT~stampwell-", 0), 0u) << seen;
     EXPECT_FALSE(deliveredBetween);
     EXPECT_TRUE(watch.delivered());

@@ -29,10 +29,21 @@ Names sortedIn(const NameCollation& collation, Names names)
 
 // Accented capitals and small letters among the plain ones; a symbol, which
 // the language puts before the letters; names differing in case only.
-const Names languageOrder = {
-    "~t.txt",   "A.TXT",  "a.txt",  "Ankh.txt", "apple.txt", "\xc3\x84rger.txt" /* Ärger */,
-    "Azur.txt", "b.txt",  "\xc3\x89" "a.txt" /* Éa */, "\xc3\xa9" "clair.txt" /* éclair */,
-    "Eden.txt", "ergo.txt", "zebra.txt"};
+const Names languageOrder = {"~t.txt",
+                             "A.TXT",
+                             "a.txt",
+                             "Ankh.txt",
+                             "apple.txt",
+                             "\xc3\x84rger.txt" /* Ärger */,
+                             "Azur.txt",
+                             "b.txt",
+                             "\xc3\x89"
+                             "a.txt" /* Éa */,
+                             "\xc3\xa9"
+                             "clair.txt" /* éclair */,
+                             "Eden.txt",
+                             "ergo.txt",
+                             "zebra.txt"};
 
 class LanguageOrder : public testing::TestWithParam<const char*> {};
 
@@ -47,8 +58,7 @@ TEST_P(LanguageOrder, AccentedNamesSortAmongTheirLettersWithoutRegardToCase)
 }
 
 // "de_DE" is ISO-8859-1: names are still read as UTF-8, as the list shows them.
-INSTANTIATE_TEST_SUITE_P(Locales, LanguageOrder,
-                         testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "en_US.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, LanguageOrder, testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "en_US.UTF-8"));
 
 class CLocaleOrder : public testing::TestWithParam<const char*> {};
 
@@ -57,9 +67,21 @@ TEST_P(CLocaleOrder, KeepsAsciiCaseFoldingAndByteOrder)
     const NameCollation collation(GetParam());
     ASSERT_TRUE(collation.installed());
     EXPECT_TRUE(collation.asciiRule());
-    const Names expected = {"A.TXT",    "a.txt",     "Ankh.txt", "apple.txt", "Azur.txt",
-                            "b.txt",    "Eden.txt",  "ergo.txt", "zebra.txt", "~t.txt",
-                            "\xc3\x84rger.txt", "\xc3\x89" "a.txt", "\xc3\xa9" "clair.txt"};
+    const Names expected = {"A.TXT",
+                            "a.txt",
+                            "Ankh.txt",
+                            "apple.txt",
+                            "Azur.txt",
+                            "b.txt",
+                            "Eden.txt",
+                            "ergo.txt",
+                            "zebra.txt",
+                            "~t.txt",
+                            "\xc3\x84rger.txt",
+                            "\xc3\x89"
+                            "a.txt",
+                            "\xc3\xa9"
+                            "clair.txt"};
     EXPECT_EQ(sortedIn(collation, shuffled(expected, 7)), expected);
 }
 
@@ -115,8 +137,8 @@ TEST(NameCollation, BytesThatAreNoUtf8SortTheSameWhateverTheirArrival)
     const NameCollation collation("de_DE.UTF-8");
     if (!collation.installed())
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (Debian: locales-all)";
-    const Names names = {"caf\xe9.txt", "caf\xe8.txt", "\xff", "\xfe", "cafe.txt", "caf\xc3\xa9.txt",
-                         "zz", "\xc3\x28", "a\xed\xa0\x80", "Caf\xe9.txt", ""};
+    const Names names = {"caf\xe9.txt", "caf\xe8.txt", "\xff",          "\xfe",        "cafe.txt", "caf\xc3\xa9.txt",
+                         "zz",          "\xc3\x28",    "a\xed\xa0\x80", "Caf\xe9.txt", ""};
     const Names first = sortedIn(collation, names);
     for (unsigned seed = 1; seed < 50; ++seed)
         ASSERT_EQ(sortedIn(collation, shuffled(names, seed)), first) << "seed " << seed;

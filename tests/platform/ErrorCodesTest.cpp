@@ -13,9 +13,9 @@ TEST(ErrorCodesTest, MapsErrnoToTheWindowsCodeOfTheSameMeaning)
         int errnoValue;
         int code;
     } cases[] = {
-        {0, 0},         {ENOENT, 2},   {ENOTDIR, 3},  {EACCES, 5},     {EPERM, 5},     {EISDIR, 5},
-        {EROFS, 19},    {ENOMEDIUM, 21}, {ESTALE, 21}, {EHOSTDOWN, 21}, {EEXIST, 80},  {ENOSPC, 112},
-        {EXDEV, 17},    {ENAMETOOLONG, 206}, {EMFILE, 4}, {EBUSY, 32},  {EIO, 31},
+        {0, 0},      {ENOENT, 2},         {ENOTDIR, 3}, {EACCES, 5},     {EPERM, 5},   {EISDIR, 5},
+        {EROFS, 19}, {ENOMEDIUM, 21},     {ESTALE, 21}, {EHOSTDOWN, 21}, {EEXIST, 80}, {ENOSPC, 112},
+        {EXDEV, 17}, {ENAMETOOLONG, 206}, {EMFILE, 4},  {EBUSY, 32},     {EIO, 31},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.errnoValue);

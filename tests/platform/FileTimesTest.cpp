@@ -1,10 +1,10 @@
-#include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
+#include "platform/FileDescriptor.h"
 
 #include "support/FileEvents.h"
 #include "support/NoRootOverride.h"
-#include "support/WorkingFolder.h"
 #include "support/TempFolder.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 namespace stampwell {
 namespace {
 
-using test::WorkingFolder;
 using test::TempFolder;
+using test::WorkingFolder;
 
 class FileTimesTest : public ::testing::Test {
 protected:
@@ -183,7 +183,7 @@ TEST_P(LinkTargetTest, NothingButARegularFileIsOpenedAndLinksAreFollowed)
     }
     if (reader) {
         // A writer that came and went would show as a hang-up.
-        pollfd p {reader.get(), POLLIN, 0};
+        pollfd p{reader.get(), POLLIN, 0};
         EXPECT_EQ(::poll(&p, 1, 0), 0) << "the reader saw a writer: " << p.revents;
     }
 }
@@ -224,10 +224,10 @@ TEST_F(FileTimesTest, RightsAreThoseOfAnOpenWithoutOpening)
     };
     EXPECT_EQ(FileTimes::move("others.txt", asked).read, 5);
     EXPECT_EQ(FileTimes::move("none.txt", asked).read, 5);
-    EXPECT_EQ(FileTimes::move("read.txt", [](const FileTime&, const FileIdentity&) {
-                  return std::optional<FileTime>();
-              }).read,
-              0);
+    EXPECT_EQ(
+        FileTimes::move("read.txt", [](const FileTime&, const FileIdentity&) { return std::optional<FileTime>(); })
+            .read,
+        0);
 }
 
 // Setting a time needs ownership, not a write right; an owner who may not
@@ -279,8 +279,11 @@ TEST_F(FileTimesTest, TellsWhichFileWasReadAndWritten)
 
     FileIdentity asked;
     EXPECT_EQ(FileTimes::write("link", FileTime{1200000000, 0},
-                  [&](const FileIdentity& id) { asked = id; return false; }),
-        0);
+                               [&](const FileIdentity& id) {
+                                   asked = id;
+                                   return false;
+                               }),
+              0);
     EXPECT_EQ(asked, read);
     EXPECT_EQ(folder.mtime("a.txt"), 1078495628);  // told not to
     EXPECT_EQ(FileTimes::write("link", FileTime{1200000000, 0}, [](const FileIdentity&) { return true; }), 0);

@@ -1,5 +1,5 @@
-#include "platform/ErrorCodes.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/ErrorCodes.h"
 #include "support/NoRootOverride.h"
 #include "support/TempFolder.h"
 #include "support/VfatVolume.h"
@@ -82,8 +82,11 @@ protected:
     {
         LinuxPlatform::Config c;
         const std::string text = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                 "2 1 8:17 / " + d_ + " rw - ext4 /dev/sdb1 rw\n"
-                                 "3 1 8:33 / " + e_ + " rw - vfat /dev/sdc1 rw\n";
+                                 "2 1 8:17 / "
+            + d_
+            + " rw - ext4 /dev/sdb1 rw\n"
+              "3 1 8:33 / "
+            + e_ + " rw - vfat /dev/sdc1 rw\n";
         c.mountInfo = [text] { return text; };
         c.byLabelFolder = labels_;
         c.sysBlockFolder = sys_;
@@ -177,12 +180,12 @@ TEST_F(LinuxPlatformTest, AFolderThatCannotBeEnteredChangesNothing)
         std::string path;
         int code;
     } cases[] = {
-        {"D:\\a\\nope", 2},         // missing, its folder exists
+        {"D:\\a\\nope", 2},  // missing, its folder exists
         {"nope", 2},
-        {"D:\\nope\\deeper", 3},    // a folder on the way is missing
-        {"D:\\a\\file.txt", 3},     // a file, not a folder
+        {"D:\\nope\\deeper", 3},  // a folder on the way is missing
+        {"D:\\a\\file.txt", 3},   // a file, not a folder
         {"file.txt\\x", 3},
-        {"Q:\\", 3},                // no such drive
+        {"Q:\\", 3},  // no such drive
         {"q:sub", 3},
         {"\\\\server\\share", 53},  // shares do not exist on Linux
         {"//server/share/x", 53},
@@ -327,7 +330,7 @@ TEST_F(LinuxPlatformTest, ListsNormalFilesAndFoldersByWhatTheyAre)
     ASSERT_EQ(::symlink("/dev/null", (d_ + "/linkdevice").c_str()), 0);
     ASSERT_EQ(::symlink("linkdir", (d_ + "/linklink").c_str()), 0);
 
-    const std::vector<std::string> files = {"RUN.EXE", "a\\b.txt", "caf\xe9.txt", "group-writable.txt",
+    const std::vector<std::string> files = {"RUN.EXE",  "a\\b.txt",  "caf\xe9.txt", "group-writable.txt",
                                             "linkfile", "plain.txt", "ro.txt"};
     const std::vector<std::string> folders = {"linkdir", "linklink", "sub"};
     const struct {
@@ -354,12 +357,8 @@ TEST_F(LinuxPlatformTest, VolumeFlagsComeFromTheDeepestMountHoldingTheFolder)
         std::string path;
         bool caseSensitive;
     } cases[] = {
-        {"E:\\", false},
-        {"e:\\Photos\\x", false},
-        {"D:\\", true},
-        {"C:\\", true},
-        {onC(e_) + "\\sub", false},
-        {onC(root_), true},
+        {"E:\\", false}, {"e:\\Photos\\x", false},   {"D:\\", true},
+        {"C:\\", true},  {onC(e_) + "\\sub", false}, {onC(root_), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -459,7 +458,7 @@ TEST_F(LinuxPlatformTest, AFolderThatCannotBeListedChangesNothing)
             FolderPath folder;
             int code;
         } cases[] = {
-            {{'e', {"x"}}, 5},             // entered, but not listed
+            {{'e', {"x"}}, 5},  // entered, but not listed
             {{'d', {"nope"}}, 2},
             {{'d', {"nope", "deeper"}}, 3},
             {{'q', {}}, 3},

@@ -193,9 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreferredCase{"America/New_York", wallSeconds(2024, 11, 3, 1, 30, 2), -5 * Hour, 1730615402},
         PreferredCase{"America/New_York", wallSeconds(2024, 11, 3, 1, 30, 2), -4 * Hour, 1730615402 - Hour},
         PreferredCase{"America/New_York", wallSeconds(2024, 3, 10, 2, 30), -5 * Hour, wallSeconds(2024, 3, 10, 7, 30)}),
-    [](const ::testing::TestParamInfo<PreferredCase>& info) {
-        return "case" + std::to_string(info.index);
-    });
+    [](const ::testing::TestParamInfo<PreferredCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(LocalTimeZoneTest, EveryInstantRoundTripsWithItsOwnOffset)
 {

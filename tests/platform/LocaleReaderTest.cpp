@@ -43,18 +43,17 @@ TEST_P(ToUtf8, ConvertsFromTheLocalesCharacterSet)
 
 INSTANTIATE_TEST_SUITE_P(
     Codesets, ToUtf8,
-    ::testing::Values(
-        CodesetCase{"AM", "ANSI_X3.4-1968", true, "AM"},
-        CodesetCase{"\xF0\xEC", "ISO-8859-7", true, "\xCF\x80\xCE\xBC"},                    // el_GR "πμ"
-        CodesetCase{"\xD5", "ISO-8859-6", true, "\xD8\xB5"},                                // ar_EG "ص"
-        CodesetCase{"\xA4\x57\xA4\xC8", "BIG5-HKSCS", true, "\xE4\xB8\x8A\xE5\x8D\x88"},     // zh_HK "上午"
-        CodesetCase{"\xB8\xE1\xC1\xB0", "EUC-JP", true, "\xE5\x8D\x88\xE5\x89\x8D"},         // ja_JP "午前"
-        CodesetCase{"\xCF\x80\xCE\xBC", "UTF-8", true, "\xCF\x80\xCE\xBC"},
-        CodesetCase{"\xF0\xEC", "UTF-8", false, ""},           // not UTF-8 at all
-        CodesetCase{"\xCF", "UTF-8", false, ""},               // cut off
-        CodesetCase{"\xED\xA0\x80", "UTF-8", false, ""},       // a surrogate
-        CodesetCase{"\xA4", "BIG5-HKSCS", false, ""},          // cut off
-        CodesetCase{"\xF0", "NO-SUCH-CHARSET", false, ""}));
+    ::testing::Values(CodesetCase{"AM", "ANSI_X3.4-1968", true, "AM"},
+                      CodesetCase{"\xF0\xEC", "ISO-8859-7", true, "\xCF\x80\xCE\xBC"},                  // el_GR "πμ"
+                      CodesetCase{"\xD5", "ISO-8859-6", true, "\xD8\xB5"},                              // ar_EG "ص"
+                      CodesetCase{"\xA4\x57\xA4\xC8", "BIG5-HKSCS", true, "\xE4\xB8\x8A\xE5\x8D\x88"},  // zh_HK "上午"
+                      CodesetCase{"\xB8\xE1\xC1\xB0", "EUC-JP", true, "\xE5\x8D\x88\xE5\x89\x8D"},  // ja_JP "午前"
+                      CodesetCase{"\xCF\x80\xCE\xBC", "UTF-8", true, "\xCF\x80\xCE\xBC"},
+                      CodesetCase{"\xF0\xEC", "UTF-8", false, ""},      // not UTF-8 at all
+                      CodesetCase{"\xCF", "UTF-8", false, ""},          // cut off
+                      CodesetCase{"\xED\xA0\x80", "UTF-8", false, ""},  // a surrogate
+                      CodesetCase{"\xA4", "BIG5-HKSCS", false, ""},     // cut off
+                      CodesetCase{"\xF0", "NO-SUCH-CHARSET", false, ""}));
 
 // The texts are in the character set of the LC_TIME locale, whatever the
 // user's LC_CTYPE is.

@@ -102,8 +102,8 @@ TEST(MountTableTest, GivesAtMostTwentyFourLettersAndAlwaysTheRoot)
 {
     std::string text;
     for (int i = 0; i < 30; ++i)
-        text += std::to_string(100 + i) + " 1 8:" + std::to_string(i) + " / /mnt/d" + std::to_string(i) +
-                " rw - ext4 /dev/sdx" + std::to_string(i) + " rw\n";
+        text += std::to_string(100 + i) + " 1 8:" + std::to_string(i) + " / /mnt/d" + std::to_string(i)
+            + " rw - ext4 /dev/sdx" + std::to_string(i) + " rw\n";
     const MountTable table(text, DeviceFacts{});
     ASSERT_EQ(table.drives().size(), 24u);
     // No line for "/": c: stands for it all the same.
@@ -135,11 +135,21 @@ TEST(MountTableTest, TellsWhichVolumesIgnoreCase)
         const char* source;
         bool insensitive;
     } cases[] = {
-        {"vfat", "/dev/sdc1", true},   {"msdos", "/dev/fd0", true},    {"exfat", "/dev/sdc1", true},
-        {"ntfs3", "/dev/sdc1", true},  {"ntfs", "/dev/sdc1", true},    {"cifs", "//srv/x", true},
-        {"smb3", "//srv/x", true},     {"fuse.fusefat", "fusefat", true}, {"fuse", "fusefat", true},
-        {"fuseblk.exfat", "/dev/sdc1", true}, {"ext4", "/dev/sda1", false}, {"xfs", "/dev/sda1", false},
-        {"tmpfs", "tmpfs", false},     {"nfs4", "srv:/x", false},      {"fuse.sshfs", "me@fathost:/", false},
+        {"vfat", "/dev/sdc1", true},
+        {"msdos", "/dev/fd0", true},
+        {"exfat", "/dev/sdc1", true},
+        {"ntfs3", "/dev/sdc1", true},
+        {"ntfs", "/dev/sdc1", true},
+        {"cifs", "//srv/x", true},
+        {"smb3", "//srv/x", true},
+        {"fuse.fusefat", "fusefat", true},
+        {"fuse", "fusefat", true},
+        {"fuseblk.exfat", "/dev/sdc1", true},
+        {"ext4", "/dev/sda1", false},
+        {"xfs", "/dev/sda1", false},
+        {"tmpfs", "tmpfs", false},
+        {"nfs4", "srv:/x", false},
+        {"fuse.sshfs", "me@fathost:/", false},
         {"fuseblk", "/dev/fat0", false},
     };
     for (const Case& c : cases) {

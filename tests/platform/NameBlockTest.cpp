@@ -94,10 +94,8 @@ const std::vector<std::string> Many = manyNames(5000);  // about five chunks
 
 INSTANTIATE_TEST_SUITE_P(
     NameBlockTest, Reread,
-    testing::Values(RereadCase{"the same names", Few, Few},
-                    RereadCase{"an empty folder again", {}, {}},
-                    RereadCase{"a first name", {}, Few},
-                    RereadCase{"every name gone", Few, {}},
+    testing::Values(RereadCase{"the same names", Few, Few}, RereadCase{"an empty folder again", {}, {}},
+                    RereadCase{"a first name", {}, Few}, RereadCase{"every name gone", Few, {}},
                     RereadCase{"one more at the end", Few, {"b.txt", "a.txt", "c.txt", "d.txt"}},
                     RereadCase{"one fewer at the end", Few, {"b.txt", "a.txt"}},
                     RereadCase{"the first renamed", Few, {"B.txt", "a.txt", "c.txt"}},
@@ -108,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RereadCase{"many, one renamed past the first chunk", Many, withChange(Many, 3000, "x")},
                     RereadCase{"many, one gone past the first chunk", Many, dropped(Many, 4000)},
                     RereadCase{"many, the last gone", Many, dropped(Many, 4999)},
-                    RereadCase{"many, one more", Many, [] {
+                    RereadCase{"many, one more", Many,
+                               [] {
                                    auto v = Many;
                                    v.push_back("z");
                                    return v;

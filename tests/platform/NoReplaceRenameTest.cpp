@@ -1,11 +1,11 @@
 #include "platform/NoReplaceRename.h"
 
-#include "support/FolderContents.h"
-#include "support/SignalWatch.h"
-#include "support/WorkingFolder.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
+#include "support/FolderContents.h"
+#include "support/SignalWatch.h"
 #include "support/TempFolder.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include <sys/ioctl.h>
 #include <thread>
 #include <tuple>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace stampwell {
 
@@ -62,28 +62,41 @@ const FolderContents::Entries justX = {{"x", "X"}};
 const RenameCase renameCases[] = {
     {"lone file", {{"REPORT.TXT", "R"}}, "REPORT.TXT", "report.txt", 0, {{"report.txt", "R"}}},
     {"onto another file", twoFiles, "a.txt", "b.txt", syserr::FileExists, twoFiles},
-    {"case only, other file present", {{"REPORT.TXT", "R"}, {"report.txt", "r"}}, "REPORT.TXT",
-        "report.txt", syserr::FileExists, {{"REPORT.TXT", "R"}, {"report.txt", "r"}}},
-    {"onto a folder", {{"file", "F"}, {"folder", FolderContents::Folder}}, "file", "folder",
-        syserr::FileExists, {{"file", "F"}, {"folder", FolderContents::Folder}}},
+    {"case only, other file present",
+     {{"REPORT.TXT", "R"}, {"report.txt", "r"}},
+     "REPORT.TXT",
+     "report.txt",
+     syserr::FileExists,
+     {{"REPORT.TXT", "R"}, {"report.txt", "r"}}},
+    {"onto a folder",
+     {{"file", "F"}, {"folder", FolderContents::Folder}},
+     "file",
+     "folder",
+     syserr::FileExists,
+     {{"file", "F"}, {"folder", FolderContents::Folder}}},
     {"folder", {{"dir", FolderContents::Folder}}, "dir", "DIR", 0, {{"DIR", FolderContents::Folder}}},
-    {"folder onto a file", {{"dir", FolderContents::Folder}, {"file", "F"}}, "dir", "file",
-        syserr::FileExists, {{"dir", FolderContents::Folder}, {"file", "F"}}},
+    {"folder onto a file",
+     {{"dir", FolderContents::Folder}, {"file", "F"}},
+     "dir",
+     "file",
+     syserr::FileExists,
+     {{"dir", FolderContents::Folder}, {"file", "F"}}},
     {"missing old name", {{"other", "O"}}, "gone", "new", syserr::FileNotFound, {{"other", "O"}}},
-    {"missing old name onto a file", {{"other", "O"}}, "gone", "other", syserr::FileNotFound,
-        {{"other", "O"}}},
+    {"missing old name onto a file", {{"other", "O"}}, "gone", "other", syserr::FileNotFound, {{"other", "O"}}},
     {"same name", {{"same", "S"}}, "same", "same", 0, {{"same", "S"}}},
     {"same name, missing", {{"other", "O"}}, "gone", "gone", syserr::FileNotFound, {{"other", "O"}}},
-    {"backslash is part of the name", {{"a\\b.txt", "AB"}}, "a\\b.txt", "A\\B.TXT", 0,
-        {{"A\\B.TXT", "AB"}}},
-    {"undecodable bytes", {{"x\xFF\xC3.txt", "U"}}, "x\xFF\xC3.txt", "X\xFF\xC3.TXT", 0,
-        {{"X\xFF\xC3.TXT", "U"}}},
+    {"backslash is part of the name", {{"a\\b.txt", "AB"}}, "a\\b.txt", "A\\B.TXT", 0, {{"A\\B.TXT", "AB"}}},
+    {"undecodable bytes", {{"x\xFF\xC3.txt", "U"}}, "x\xFF\xC3.txt", "X\xFF\xC3.TXT", 0, {{"X\xFF\xC3.TXT", "U"}}},
     {"empty new name", justX, "x", "", syserr::InvalidName, justX},
     {"dot", justX, "x", ".", syserr::InvalidName, justX},
     {"dot dot", justX, "x", "..", syserr::InvalidName, justX},
     {"slash", justX, "x", "a/b", syserr::InvalidName, justX},
-    {"slash to a folder", {{"x", "X"}, {"sub", FolderContents::Folder}}, "x", "sub/x",
-        syserr::InvalidName, {{"x", "X"}, {"sub", FolderContents::Folder}}},
+    {"slash to a folder",
+     {{"x", "X"}, {"sub", FolderContents::Folder}},
+     "x",
+     "sub/x",
+     syserr::InvalidName,
+     {{"x", "X"}, {"sub", FolderContents::Folder}}},
     {"NUL byte", justX, "x", "a\0b"s, syserr::InvalidName, justX},
     {"empty old name", justX, "", "y", syserr::InvalidName, justX},
 };
@@ -103,11 +116,11 @@ TEST_P(NoReplaceRenameTest, RenamesWithoutReplacing)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMethod, NoReplaceRenameTest,
-    ::testing::Combine(::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
-        ::testing::ValuesIn(renameCases)),
-    [](const ::testing::TestParamInfo<NoReplaceRenameTest::ParamType>& info) {
-        return std::string(methodName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
-    });
+                         ::testing::Combine(::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
+                                            ::testing::ValuesIn(renameCases)),
+                         [](const ::testing::TestParamInfo<NoReplaceRenameTest::ParamType>& info) {
+                             return std::string(methodName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
+                         });
 
 // Each method, in a folder of its own that is the current folder.
 class MethodInAFolderTest : public ::testing::TestWithParam<Method> {
@@ -206,12 +219,15 @@ const TemporaryNameCase temporaryNameCases[] = {
     {"room for the marker", std::string(238, 'a'), 238},
     {"long name shortened", std::string(250, 'a'), 238},
     // 2-byte characters: 238 bytes would split one.
-    {"not inside a UTF-8 character", "b" + [] {
-        std::string s;
-        for (int i = 0; i < 125; ++i)
-            s += "\xC3\xA9";
-        return s;
-    }(), 237},
+    {"not inside a UTF-8 character",
+     "b" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 125; ++i)
+                 s += "\xC3\xA9";
+             return s;
+         }(),
+     237},
 };
 
 class TemporaryNameTest : public ::testing::TestWithParam<TemporaryNameCase> {};
@@ -245,8 +261,7 @@ struct BetweenStepsCase {
 
 void PrintTo(const BetweenStepsCase& c, std::ostream* os)
 {
-    *os << methodName(c.method) << " " << strsignal(c.signal)
-        << (c.secondStepSucceeds ? ", done" : ", put back");
+    *os << methodName(c.method) << " " << strsignal(c.signal) << (c.secondStepSucceeds ? ", done" : ", put back");
 }
 
 class EndSignalBetweenStepsTest : public ::testing::TestWithParam<BetweenStepsCase> {
@@ -266,7 +281,7 @@ TEST_P(EndSignalBetweenStepsTest, ArrivesOnlyOnceTheFileHasItsName)
     const auto betweenSteps = [&](const std::string& temporary) {
         seen = temporary;
         EXPECT_EQ(FolderContents::read(folder.path()),
-            (FolderContents::Entries{{"report.txt", "R"}, {temporary, "R"}}));
+                  (FolderContents::Entries{{"report.txt", "R"}, {temporary, "R"}}));
         if (c.secondStepSucceeds)
             ::unlink("report.txt");
         // The final name (or the old one, when the file goes back) must be
@@ -276,7 +291,7 @@ TEST_P(EndSignalBetweenStepsTest, ArrivesOnlyOnceTheFileHasItsName)
         deliveredBetween = watch.delivered();
     };
     EXPECT_EQ(NoReplaceRename::renameFrom(c.method, "REPORT.TXT", "report.txt", betweenSteps),
-        c.secondStepSucceeds ? syserr::Success : syserr::FileExists);
+              c.secondStepSucceeds ? syserr::Success : syserr::FileExists);
     ASSERT_FALSE(seen.empty()) << "the two steps were not taken";
     EXPECT_EQ(seen.rfind("REPORT.TXT~stampwell-", 0), 0u) << seen;
     EXPECT_FALSE(deliveredBetween);
@@ -299,8 +314,7 @@ std::vector<BetweenStepsCase> betweenStepsCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMethodAndSignal, EndSignalBetweenStepsTest,
-    ::testing::ValuesIn(betweenStepsCases()));
+INSTANTIATE_TEST_SUITE_P(EveryMethodAndSignal, EndSignalBetweenStepsTest, ::testing::ValuesIn(betweenStepsCases()));
 
 // The program has threads of the toolkit's that do not hold the signal: a
 // kill sent to the process between the steps must still wait for the pair,

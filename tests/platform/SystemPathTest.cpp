@@ -92,7 +92,7 @@ TEST(SystemPathTest, TellsATextThatIsOneNameBelowAFolder)
         {"C:\\home\\\\", "C:\\home", false},    // two separators
         {"C:\\home\\me\\", "C:\\home", false},  // two names
         {"C:\\home\\a\\..", "C:\\home", false},
-        {"c:\\home\\", "C:\\home", false},      // not the folder's own form
+        {"c:\\home\\", "C:\\home", false},  // not the folder's own form
         {"C:\\\\", "C:\\", false},
         {"C:", "C:\\", false},
         {"C:\\x", "", false},

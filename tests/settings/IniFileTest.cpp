@@ -53,8 +53,8 @@ std::string contentOf(const std::string& path)
 
 std::size_t entriesIn(const std::string& folder)
 {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 class IniFileTest : public testing::Test {
@@ -92,7 +92,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndTheFirstSaveCreatesIt)
     ini.WriteInteger("MainForm", "Left", 279);
     ini.WriteString("UsedPaths", "Path0", "D:\\caf\xe9");
     ini.WriteString("UsedPaths", "Path1", "");
-    EXPECT_FALSE(std::filesystem::exists(file));  // writes wait for the update
+    EXPECT_FALSE(std::filesystem::exists(file));            // writes wait for the update
     EXPECT_EQ(ini.ReadInteger("mainform", "top", 0), -20);  // but reads see them
     ini.UpdateFile();
     EXPECT_EQ(contentOf(file), "[MainForm]\nTop=-20\nLeft=279\n[UsedPaths]\nPath0=D:\\caf\xe9\nPath1=\n");

@@ -9,8 +9,7 @@ namespace stampwell::test {
 namespace {
 
 // The capabilities that let root past file modes and ownership.
-constexpr std::uint32_t OverrideBits =
-    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+constexpr std::uint32_t OverrideBits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
 bool getCaps(__user_cap_data_struct (&data)[2])
 {

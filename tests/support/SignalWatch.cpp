@@ -59,8 +59,17 @@ void SignalWatch::lookFor(const std::string& first, const std::string& second)
     copyName(secondName, second);
 }
 
-bool SignalWatch::delivered() const { return deliveredFlag != 0; }
-bool SignalWatch::firstExisted() const { return firstFlag != 0; }
-bool SignalWatch::secondExisted() const { return secondFlag != 0; }
+bool SignalWatch::delivered() const
+{
+    return deliveredFlag != 0;
+}
+bool SignalWatch::firstExisted() const
+{
+    return firstFlag != 0;
+}
+bool SignalWatch::secondExisted() const
+{
+    return secondFlag != 0;
+}
 
 }  // namespace stampwell::test

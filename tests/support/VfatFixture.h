@@ -23,8 +23,7 @@ protected:
     void SetUp() override
     {
         if (!volume.mounted())
-            GTEST_SKIP() << "no FAT volume through FUSE here (" << volume.problem() << "); "
-                         << coveredElsewhere_;
+            GTEST_SKIP() << "no FAT volume through FUSE here (" << volume.problem() << "); " << coveredElsewhere_;
         inside.emplace(volume.root());
     }
 

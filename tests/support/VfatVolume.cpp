@@ -45,8 +45,7 @@ int run(const std::vector<std::string>& args)
     if (pid < 0)
         return -1;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -67,16 +66,16 @@ dev_t deviceOf(const std::string& path)
 
 }  // namespace
 
-VfatVolume::VfatVolume(const std::string& folder)
-    : image_(folder + "/vfat.img"), mountPoint_(folder + "/volume")
+VfatVolume::VfatVolume(const std::string& folder) : image_(folder + "/vfat.img"), mountPoint_(folder + "/volume")
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         problem_ = "no usable /dev/fuse";
         return;
     }
     const std::string size = "8192";  // KiB
-    if (!runAny({{"mkfs.vfat", "-C", image_, size}, {"/usr/sbin/mkfs.vfat", "-C", image_, size},
-            {"/sbin/mkfs.vfat", "-C", image_, size}})) {
+    if (!runAny({{"mkfs.vfat", "-C", image_, size},
+                 {"/usr/sbin/mkfs.vfat", "-C", image_, size},
+                 {"/sbin/mkfs.vfat", "-C", image_, size}})) {
         problem_ = "mkfs.vfat (dosfstools) could not make an image";
         return;
     }

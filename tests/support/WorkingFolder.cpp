@@ -6,8 +6,7 @@
 
 namespace stampwell::test {
 
-WorkingFolder::WorkingFolder(const std::string& path)
-    : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+WorkingFolder::WorkingFolder(const std::string& path) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (!previous_)
         throw std::runtime_error("cannot open the current folder");
