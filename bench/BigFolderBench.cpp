@@ -411,7 +411,8 @@ void warmUp()
     windowCpu = median(cpu);
     std::printf("window over an empty folder: open %.3f s (median of %zu), heap %lld B (taken off the bytes per row)\n",
                 windowCpu, cpu.size(), windowHeap);
-    (void)::chdir("/");
+    if (::chdir("/") != 0)
+        std::perror("chdir /");
     ::rmdir(folder.c_str());
 }
 
@@ -591,7 +592,8 @@ void benchSize(long count)
 
     form.reset();
     platform.reset();
-    (void)::chdir("/");
+    if (::chdir("/") != 0)
+        std::perror("chdir /");
     removeFolder(folder);
 }
 

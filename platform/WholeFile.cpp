@@ -226,7 +226,8 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
         // Owner where allowed (root, or the same owner), then the mode bits,
         // which a change of owner may have cleared.
         // A file system without modes (FAT through FUSE) has none to keep.
-        (void)::fchown(temp.fd.get(), old.st_uid, old.st_gid);
+        // A refused change of owner leaves the file the saver's.
+        [[maybe_unused]] const int owned = ::fchown(temp.fd.get(), old.st_uid, old.st_gid);
         if (::fchmod(temp.fd.get(), old.st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
             return fail(lastSystemError());
     }

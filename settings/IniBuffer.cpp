@@ -71,9 +71,15 @@ std::string encodedValue(std::string_view value)
         return {};
     const bool blankAtEnds = !value.empty() && (ascii::isBlank(value.front()) || ascii::isBlank(value.back()));
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-    if (blankAtEnds || quoted)
-        return "\"" + std::string(value) + "\"";
-    return std::string(value);
+    if (!blankAtEnds && !quoted)
+        return std::string(value);
+    // Built by appending: GCC 12 sees a false overlap in a prefix insert.
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '"';
+    out += value;
+    out += '"';
+    return out;
 }
 
 }  // namespace
@@ -129,7 +135,7 @@ void IniBuffer::parse()
         begin = end;
     }
     if (lineEnd_.empty())
-        lineEnd_ = "\n";
+        lineEnd_.assign(1, '\n');  // not from a literal: GCC 12 sees a false overlap
     endsWithoutLineEnd_ = !text.empty() && text.back() != '\n' && text.back() != '\r';
 }
 

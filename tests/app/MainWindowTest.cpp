@@ -190,7 +190,7 @@ void MainWindowTest::fileListRows()
     f.folder.makeFile("a\\b.txt");
     f.folder.makeFolder("sub");
     ::mkfifo(f.folder.file("pipe").c_str(), 0644);
-    ::symlink("missing-target", f.folder.file("dangling").c_str());
+    QCOMPARE(::symlink("missing-target", f.folder.file("dangling").c_str()), 0);
     f.open();
 
     const std::vector<std::string> expected = {"A.TXT", "a\\b.txt", "b.txt", "caf\xe9.txt", "ro.txt", "run.EXE"};

@@ -510,7 +510,7 @@ void RunTest::shiftClickBeyondTheView()
 {
     WindowFixture f;
     for (int i = 0; i < 300; ++i)
-        f.folder.makeFile("n" + std::to_string(1000 + i) + ".txt");
+        f.folder.makeFile(std::to_string(1000 + i).insert(0, 1, 'n') + ".txt");
     f.open();
     TForm1& w = *f.form;
     w.show();

@@ -98,7 +98,7 @@ int TestPlatform::writeFileBytes(int fd, const std::string& bytes)
         onWrite();
     if (!fullAfterWrites || (*fullAfterWrites)-- > 0)
         return LinuxPlatform::writeFileBytes(fd, bytes);
-    (void)::write(fd, bytes.data(), bytes.size() / 2);
+    [[maybe_unused]] const ssize_t half = ::write(fd, bytes.data(), bytes.size() / 2);
     return syserr::DiskFull;
 }
 

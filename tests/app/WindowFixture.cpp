@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -31,7 +32,8 @@ WindowFixture::~WindowFixture()
 {
     form.reset();
     UiGuard::setHandler({});
-    (void)::chdir("/");
+    if (::chdir("/") != 0)
+        std::perror("chdir /");
 }
 
 void WindowFixture::open()

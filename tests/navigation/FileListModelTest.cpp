@@ -45,7 +45,7 @@ void FileListModelTest::indexIsTheListModelsIndex()
     FileListModel model;
     std::vector<std::string> names;
     for (int i = 0; i < rows; ++i)
-        names.push_back("f" + std::to_string(i));
+        names.push_back(std::string(1, 'f').append(std::to_string(i)));  // GCC 12 misreads "f" + s
     // NameBlock::of sets the rows in the order given: nothing to sort.
     model.setNames(NameBlock::of(names), [](NameBlock&) {});
     QCOMPARE(model.rowCount(), rows);

@@ -130,7 +130,7 @@ TEST(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
     const std::string ini = t.makeFile("Stampwell.INI", "[MainForm]\nTop=1\n");
     const auto diskFull = [](int fd, const std::string& bytes) {
         // Half the bytes get out, then the disk is full.
-        (void)::write(fd, bytes.data(), bytes.size() / 2);
+        [[maybe_unused]] const ssize_t half = ::write(fd, bytes.data(), bytes.size() / 2);
         return syserr::DiskFull;
     };
     EXPECT_EQ(WholeFile::replace(ini, std::string(10000, 'x'), diskFull), syserr::DiskFull);

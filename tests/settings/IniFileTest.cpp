@@ -30,7 +30,7 @@ protected:
     {
         if (!diskFull)
             return LinuxPlatform::writeFileBytes(fd, bytes);
-        (void)::write(fd, bytes.data(), bytes.size() / 2);
+        [[maybe_unused]] const ssize_t half = ::write(fd, bytes.data(), bytes.size() / 2);
         return syserr::DiskFull;
     }
 

@@ -180,7 +180,7 @@ TEST(SettingsSaves, TwoClosesAtOnceLeaveTheWholeHistoryOfOne)
                 ::close(gate[1]);
                 LinuxPlatform platform(rootOnly());
                 char c;
-                (void)::read(gate[0], &c, 1);  // both go when the gate closes
+                [[maybe_unused]] const ssize_t none = ::read(gate[0], &c, 1);  // both go when the gate closes
                 try {
                     // As a close does: the file read at the start, saved at the end.
                     IniFile loaded(platform, file);

@@ -1,5 +1,6 @@
 #include "support/WorkingFolder.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -16,8 +17,9 @@ WorkingFolder::WorkingFolder(const std::string& path) : previous_(::open(".", O_
 
 WorkingFolder::~WorkingFolder()
 {
-    if (::fchdir(previous_.get()) != 0)
-        (void)::chdir("/");  // never stay inside a folder that is about to go
+    // Never stay inside a folder that is about to go.
+    if (::fchdir(previous_.get()) != 0 && ::chdir("/") != 0)
+        std::perror("WorkingFolder: cannot leave the folder");
 }
 
 }  // namespace stampwell::test
