@@ -1,5 +1,7 @@
 #include "app/NoDisplay.h"
 
+#include "platform/Ascii.h"
+
 namespace stampwell {
 
 namespace {
@@ -19,13 +21,7 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 bool contains(const std::optional<std::string>& text, const std::string& part)
 {
-    if (!text)
-        return false;
-    std::string lower = *text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower.find(part) != std::string::npos;
+    return text && ascii::lowered(*text).find(part) != std::string::npos;
 }
 
 bool isSet(const std::optional<std::string>& value)
