@@ -2,9 +2,8 @@
 
 #include "dates/DosDateTime.h"
 #include "dates/NewDate.h"
+#include "platform/LinuxPlatform.h"
 
-#include "SystemFileDates.h"
-#include "SystemLocalTime.h"
 #include "support/DateValues.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
@@ -24,30 +23,48 @@ namespace {
 using test::at;
 using test::german;
 using test::ScopedTimeZone;
-using test::SystemFileDates;
-using test::SystemLocalTime;
 using test::TempFolder;
 using test::wallSeconds;
 using test::WorkingFolder;
 
-class RefusingWrites : public SystemFileDates {
+// Each double stands in for one role and leaves the rest of it to the real
+// Linux layer.
+class RefusingWrites : public FileDates {
 public:
+    explicit RefusingWrites(FileDates& real) : real_(real) {}
     int writes = 0;
+    int readLastWrite(const std::string& name, FileTime& out) override { return real_.readLastWrite(name, out); }
     int writeLastWrite(const std::string&, const FileTime&) override
     {
         ++writes;
         return 5;
     }
+
+private:
+    FileDates& real_;
 };
 
-class FailingReads : public SystemFileDates {
+class FailingReads : public FileDates {
 public:
+    explicit FailingReads(FileDates& real) : real_(real) {}
     int readLastWrite(const std::string&, FileTime&) override { return 32; }
+    int writeLastWrite(const std::string& name, const FileTime& time) override
+    {
+        return real_.writeLastWrite(name, time);
+    }
+
+private:
+    FileDates& real_;
 };
 
-class ThrowingTime : public SystemLocalTime {
+class ThrowingTime : public LocalTime {
 public:
+    explicit ThrowingTime(LocalTime& real) : real_(real) {}
+    std::int64_t utcToLocal(std::int64_t utcSeconds) override { return real_.utcToLocal(utcSeconds); }
     std::int64_t localToUtc(std::int64_t) override { throw std::runtime_error("broken"); }
+
+private:
+    LocalTime& real_;
 };
 
 // The process is in a fresh folder, so bare names work as in the program.
@@ -56,8 +73,9 @@ class FileStampTest : public ::testing::Test {
 protected:
     TempFolder folder;
     WorkingFolder here{folder.path()};
-    SystemFileDates files;
-    SystemLocalTime time;
+    LinuxPlatform system;
+    FileDates& files = system;
+    LocalTime& time = system;
 
     void makeFile(const std::string& name, std::int64_t mtime, long nanoseconds = 0)
     {
@@ -106,7 +124,7 @@ TEST_F(FileStampTest, AnUnreadableDateRaisesTheDateError)
     expectDateError([&] { FileStamp::text(files, time, "old.txt", german()); });
     expectDateError([&] { FileStamp::text(files, time, "future.txt", german()); });
     expectDateError([&] { FileStamp::text(files, time, "missing.txt", german()); });
-    FailingReads failing;
+    FailingReads failing{files};
     expectDateError([&] { FileStamp::text(failing, time, "fine.txt", german()); });
 }
 
@@ -150,10 +168,10 @@ TEST_F(FileStampTest, AFileThatCannotBeWrittenKeepsItsDate)
     EXPECT_FALSE(SetFileStamp(files, time, "missing.txt", at(2024, 3, 15)));
 
     makeFile("a.txt", wallSeconds(2010, 1, 1));
-    RefusingWrites refusing;
+    RefusingWrites refusing{files};
     EXPECT_FALSE(SetFileStamp(refusing, time, "a.txt", at(2024, 3, 15)));
     EXPECT_EQ(refusing.writes, 1);
-    ThrowingTime throwing;
+    ThrowingTime throwing{time};
     EXPECT_FALSE(SetFileStamp(files, throwing, "a.txt", at(2024, 3, 15)));
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1));
 }
