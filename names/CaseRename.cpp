@@ -22,6 +22,10 @@ bool CaseRename::RenameByCase(Renames& renames, int caseChoice, const std::strin
     // A name of blanks only has an empty CamelCase form: no file can take it.
     if (!target || target->empty())
         return false;
+    // Nor does a name that would become hidden (" .txt" has the CamelCase
+    // form ".txt"): it would leave the file list, where no run reaches it.
+    if (target->front() == '.' && name.front() != '.')
+        return false;
     // An unchanged name still goes to the platform, which then only checks
     // that the file is there.
     return renames.renameNoReplace(name, *target) == syserr::Success;

@@ -22,8 +22,10 @@ public:
     // Renames the bare file name to its chosen case form within the current
     // folder, never replacing another file. True when the file now has the
     // new name (a name already in that form counts, as long as the file is
-    // there); false when no form is chosen or the rename fails. A failure
-    // leaves every file as it was and raises nothing.
+    // there); false when no form is chosen, when the form is empty or would
+    // begin with "." where the name does not (the file would become hidden
+    // and leave the file list), or when the rename fails. A failure leaves
+    // every file as it was and raises nothing.
     static bool RenameByCase(Renames& renames, int caseChoice, const std::string& name);
 };
 

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -120,6 +121,7 @@ private slots:
     void eachFileDatedOnceWhateverItsNames();
     void namePassIgnoresRowsChangedByIt();
     void noCaseChosenRenamesNothing();
+    void camelCaseHidesNoFile();
     void setDateAndTimeShortcut();
     void caseShortcuts_data();
     void caseShortcuts();
@@ -561,6 +563,24 @@ void RunTest::noCaseChosenRenamesNothing()
     w.RG_FNameChange->setItemIndex(2);
     w.ChangeFileAttr_goClick();
     QCOMPARE(f.rows(), std::vector<std::string>{"Mixed.Txt"});
+}
+
+void RunTest::camelCaseHidesNoFile()
+{
+    // Forms that would begin with "." would take the files out of the list,
+    // where no later run reaches them: those files keep their names.
+    WindowFixture f;
+    for (const char* name : {" .txt", "  .tar.gz", "\t\xFF.x", "a b\\c.TXT"})
+        f.folder.makeFile(name);
+    f.open();
+    TForm1& w = *f.form;
+    w.RG_FNameChange->setItemIndex(2);
+    w.RG_Caps->setItemIndex(2);
+    clickGo(w);
+    std::vector<std::string> rows = f.rows();
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (std::vector<std::string>{"  .tar.gz", " .txt", "A B\\c.TXT", "\xFF.x"}));
+    QVERIFY(exists(f, " .txt") && exists(f, "  .tar.gz") && !exists(f, ".txt") && !exists(f, ".Tar.gz"));
 }
 
 void RunTest::setDateAndTimeShortcut()

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace stampwell {
 namespace {
@@ -67,6 +68,27 @@ TEST(RenameByCase, AnEmptyNewNameFailsWithoutAskingThePlatform)
     EXPECT_TRUE(platform.renames.empty());
 }
 
+// A form that begins with "." where the name does not would hide the file:
+// it leaves the file list, where no later run reaches it.
+TEST(RenameByCase, ANewNameThatWouldHideTheFileFailsWithoutAskingThePlatform)
+{
+    for (const std::string name : {" .txt", "  .tar.gz", "\t.txt", " \x01.TXT", "   .\xFF\\x"}) {
+        ScriptedRenames platform(syserr::Success);
+        EXPECT_FALSE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, name)) << name;
+        EXPECT_TRUE(platform.renames.empty()) << name;
+    }
+    // A name hidden already may take its form; so may one whose form does
+    // not begin with ".".
+    const std::pair<std::string, std::string> asked[] = {
+        {".htaccess", ".htaccess"}, {". x.txt", ". x.txt"}, {"a .txt", "A.txt"}, {"\\ .txt", "\\.txt"}};
+    for (const auto& [name, newName] : asked) {
+        ScriptedRenames platform(syserr::Success);
+        EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, name)) << name;
+        ASSERT_EQ(platform.renames.size(), 1u) << name;
+        EXPECT_EQ(platform.renames[0].second, newName);
+    }
+}
+
 // Renames on real files of the current folder.
 struct FileCase {
     const char* what;
@@ -111,6 +133,18 @@ const FileCase fileCases[] = {
     {"camel case", {{"New Folder.zip", "Z"}}, "New Folder.zip", CaseRename::CamelCase, true, {{"New folDer.zip", "Z"}}},
     {"already in the form", {{"readme.txt", "T"}}, "readme.txt", CaseRename::LowerCase, true, {{"readme.txt", "T"}}},
     {"blanks only have no CamelCase name", {{"   ", "B"}}, "   ", CaseRename::CamelCase, false, {{"   ", "B"}}},
+    {"CamelCase would hide the file",
+     {{" .txt", "T"}, {"  .tar.gz", "G"}},
+     " .txt",
+     CaseRename::CamelCase,
+     false,
+     {{" .txt", "T"}, {"  .tar.gz", "G"}}},
+    {"CamelCase would hide the file, two dots",
+     {{"  .tar.gz", "G"}},
+     "  .tar.gz",
+     CaseRename::CamelCase,
+     false,
+     {{"  .tar.gz", "G"}}},
     {"missing file", {{"other", "O"}}, "GONE.TXT", CaseRename::LowerCase, false, {{"other", "O"}}},
     {"missing file already in the form", {{"other", "O"}}, "gone.txt", CaseRename::LowerCase, false, {{"other", "O"}}},
     {"no choice", {{"REPORT.TXT", "R"}}, "REPORT.TXT", CaseRename::NoChoice, false, {{"REPORT.TXT", "R"}}},
