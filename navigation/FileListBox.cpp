@@ -1,6 +1,7 @@
 #include "navigation/FileListBox.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "navigation/BusyPointer.h"
 #include "navigation/FileListModel.h"
@@ -85,24 +86,64 @@ void FileListBox::updateList()
     BusyPointer busy;
     firstListing_.reset();
     FolderListing listing;
-    // Once the folder can be read the old rows go, and their names are read
-    // again into their own block: nothing of a big folder is held twice,
-    // and while the folder gives the names it gave last time none is stored
-    // again. Given just those, under the same order, the rows stand.
+    // Once the folder can be read the rows' block is handed to the listing,
+    // which reads the names again into it: while the folder gives the names
+    // it gave last time none is stored again, and given just those, under
+    // the same order, the rows stand. A listing that fails midway gives the
+    // block back as it was (NameBlock::abandonReread), and the rows are
+    // shown as before. Rows sorted under another rule are read anew, and
+    // kept beside the listing until it is whole.
     const std::string rule = FileRows::userSortRule();
-    const int code = folders_.enterAndList(folder_, listing, Listed::Files, [this, &listing, &rule] {
+    const Shown before = shown();
+    bool handedOver = false;
+    std::optional<NameBlock> otherOrder;
+    const int code = folders_.enterAndList(folder_, listing, Listed::Files, [&] {
+        handedOver = true;
         filling_ = true;
         NameBlock earlier = model_->takeNames();
         filling_ = false;
         if (rule == sortedBy_) {
             listing.files = std::move(earlier);
             listing.files.beginReread();
+        } else {
+            otherOrder = std::move(earlier);
         }
     });
-    if (code)
+    if (code) {
+        if (handedOver)
+            restore(otherOrder ? std::move(*otherOrder) : std::move(listing.files), before);
         throw InOutError(code);
+    }
+    otherOrder.reset();
     const bool unchanged = listing.files.endReread();
     fill(std::move(listing.files), unchanged);
+}
+
+FileListBox::Shown FileListBox::shown() const
+{
+    return {selectedRanges(), caretIndex(), verticalScrollBar()->value()};
+}
+
+void FileListBox::restore(NameBlock rows, const Shown& shown)
+{
+    filling_ = true;
+    try {
+        model_->setNames(std::move(rows), [](NameBlock&) {});
+        if (isVisible())
+            executeDelayedItemsLayout();
+        QItemSelection selection;
+        for (const auto& [first, last] : shown.selection)
+            if (first >= 0 && last < model_->count())
+                selection.select(model_->index(first), model_->index(last));
+        selectionModel()->select(selection, QItemSelectionModel::Select);
+        if (shown.caret >= 0 && shown.caret < model_->count())
+            selectionModel()->setCurrentIndex(model_->index(shown.caret), QItemSelectionModel::NoUpdate);
+        verticalScrollBar()->setValue(shown.scrolled);
+    } catch (...) {
+        filling_ = false;
+        throw;
+    }
+    filling_ = false;
 }
 
 void FileListBox::showFolder(const FolderPath& folder, NameBlock files)

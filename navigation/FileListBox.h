@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Folders.h"
 
@@ -39,9 +41,10 @@ public:
 
     // Re-reads the folder (not QWidget::update, which only repaints).
     // Raises InOutError when it cannot be made current or listed; the rows,
-    // the selection and the folder then stay, and so does the process's
-    // current folder. The old rows go once the folder can be read, so a
-    // read that fails midway (an input/output error) leaves the list empty.
+    // the selection, the caret, the place scrolled to and the folder then
+    // stay, and so does the process's current folder. The old rows are
+    // handed to the listing once the folder can be read; a read that fails
+    // midway (an input/output error, a want of memory) gives them back.
     void updateList();
     // Deleted, so that a call meant for the re-read cannot compile into a
     // mere repaint; repaint through viewport()->update().
@@ -73,6 +76,15 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
 
 private:
+    // What the rows showed besides themselves.
+    struct Shown {
+        std::vector<std::pair<int, int>> selection;
+        int caret = -1;
+        int scrolled = 0;
+    };
+    Shown shown() const;
+    // Shows rows given back by a listing that failed, as they were shown.
+    void restore(NameBlock rows, const Shown& shown);
     void firstRead();
     void notifyChange();
     // Shows the files as the rows; `sorted` when they are in order already.

@@ -75,7 +75,8 @@ public:
     // do not matter. On success it is the current folder (and its drive's)
     // and `out` holds its entries as listCurrentFolder gives them; on
     // failure the process, the current drive and every drive's folder are
-    // as they were.
+    // as they were, and so is a re-read that `readable` handed to `out`
+    // (NameBlock::abandonReread), even when the listing failed midway.
     // `readable`, when given, is called once the folder is entered and can
     // be read, before its entries are: a caller may let go of what it held
     // from an earlier listing, so that the old and the new are not held
@@ -89,7 +90,9 @@ public:
 
     // The current folder's normal files, sub-folders or both, unsorted. The
     // files are added to out.files, which may hold a re-read; the folders
-    // replace out.folders. On failure `out` is emptied.
+    // replace out.folders. On failure out.folders is emptied, and so is
+    // out.files, except for a re-read it holds: that goes back to what it
+    // held when the re-read began (NameBlock::abandonReread).
     [[nodiscard]] virtual int listCurrentFolder(FolderListing& out, Listed what) = 0;
 };
 

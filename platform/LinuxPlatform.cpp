@@ -432,7 +432,9 @@ int LinuxPlatform::enterAndList(const FolderPath& folder, FolderListing& out, Li
     if (rc == syserr::Success)
         rc = listCurrentFolder(out, what);
     if (rc != syserr::Success) {
-        out = FolderListing{};
+        // A re-read handed over by `readable` is back as it was: the listing
+        // gave it up.
+        out.folders = {};
         // Back where it was, as after a failed entry.
         previous.goBack();
         return rc;
@@ -504,20 +506,35 @@ int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {
     // The files go into the block given, which may hold a re-read.
     out.folders.clear();
-    const FolderStream d(::opendir("."));
-    if (!d)
-        return lastSystemError();
-    const int fd = ::dirfd(d.get());
     const bool files = (static_cast<int>(what) & static_cast<int>(Listed::Files)) != 0;
     const bool folders = (static_cast<int>(what) & static_cast<int>(Listed::Folders)) != 0;
     int err = 0;
+    if (const FolderStream d(::opendir(".")); !d) {
+        err = errno;
+    } else {
+        try {
+            err = listEntries(d.get(), out, files, folders);
+        } catch (const std::bad_alloc&) {
+            err = ENOMEM;
+        }
+    }
+    if (err) {
+        // A re-read in the block goes back as it was; what else was read goes.
+        out.folders = {};
+        out.files.abandonReread();
+        return systemErrorFromErrno(err);
+    }
+    return syserr::Success;
+}
+
+int LinuxPlatform::listEntries(DIR* d, FolderListing& out, bool files, bool folders)
+{
+    const int fd = ::dirfd(d);
     for (;;) {
         errno = 0;
-        const dirent* e = ::readdir(d.get());
-        if (!e) {
-            err = errno;
-            break;
-        }
+        const dirent* e = readEntry(d);
+        if (!e)
+            return errno;
         const char* name = e->d_name;
         // Hidden entries, "." and ".." among them, are in neither list.
         if (name[0] == '.')
@@ -533,21 +550,16 @@ int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)
                 continue;  // gone since the folder was read, or dangling
             kind = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
         }
-        try {
-            if (kind == DT_REG && files)
-                out.files.add(name);
-            else if (kind == DT_DIR && folders)
-                out.folders.emplace_back(name);
-        } catch (const std::bad_alloc&) {
-            err = ENOMEM;
-            break;
-        }
+        if (kind == DT_REG && files)
+            out.files.add(name);
+        else if (kind == DT_DIR && folders)
+            out.folders.emplace_back(name);
     }
-    if (err) {
-        out = FolderListing{};
-        return systemErrorFromErrno(err);
-    }
-    return syserr::Success;
+}
+
+const dirent* LinuxPlatform::readEntry(DIR* folder)
+{
+    return ::readdir(folder);
 }
 
 int LinuxPlatform::readLastWrite(const std::string& name, FileTime& out)

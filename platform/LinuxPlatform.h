@@ -5,6 +5,7 @@
 #include "platform/OutsideFolders.h"
 #include "platform/Platform.h"
 
+#include <dirent.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -115,6 +116,10 @@ protected:
     // Writes a whole file's new bytes to its open descriptor; 0 or a system
     // error code. Tests override it for a full disk.
     [[nodiscard]] virtual int writeFileBytes(int fd, const std::string& bytes);
+    // The next entry of a folder being listed, as readdir gives it: null at
+    // the end, or with errno set when the read fails. Tests override it for
+    // a listing that fails midway.
+    [[nodiscard]] virtual const dirent* readEntry(DIR* folder);
 
     const MountTable& mountTable() const { return table_; }
 
@@ -135,6 +140,9 @@ private:
     // For a missing name: 2 when its folder exists, else 3.
     [[nodiscard]] int notFoundCode(const FolderPath& folder) const;
     void takeStoredCase(FolderPath& folder) const;
+    // The entries of an open folder into a listing: 0, or the errno of a
+    // read that failed. Raises std::bad_alloc for a want of memory.
+    [[nodiscard]] int listEntries(DIR* d, FolderListing& out, bool files, bool folders);
     void commit(const FolderPath& folder);
 
     MountTable table_;

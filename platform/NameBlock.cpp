@@ -1,5 +1,6 @@
 #include "platform/NameBlock.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace stampwell {
@@ -31,6 +32,7 @@ void NameBlock::add(std::string_view name)
 
 void NameBlock::beginReread()
 {
+    aside_.reset();
     rereading_ = true;
     agreed_ = 0;
     cursorChunk_ = 0;
@@ -39,14 +41,52 @@ void NameBlock::beginReread()
 
 bool NameBlock::endReread()
 {
-    if (!rereading_)
+    if (!rereading_) {
+        aside_.reset();
         return false;
+    }
     if (agreed_ == added_) {
         rereading_ = false;
         return true;
     }
-    keepAgreed();  // fewer names than before
+    // Fewer names than before: those after the agreed ones and the rows go.
+    rereading_ = false;
+    std::vector<Offset>().swap(rows_);
+    chunks_.resize(cursorAt_ > 0 ? cursorChunk_ + 1 : cursorChunk_);
+    if (cursorAt_ > 0)
+        chunks_.back().used = cursorAt_;
+    added_ = agreed_;
     return false;
+}
+
+void NameBlock::abandonReread() noexcept
+{
+    if (rereading_) {
+        // No name differed: nothing was stored, and the rows stand.
+        rereading_ = false;
+        return;
+    }
+    if (!aside_) {
+        *this = NameBlock();
+        return;
+    }
+    SetAside& aside = *aside_;
+    // The chunks hold at least as many slots as before the re-read: putting
+    // the earlier ones back allocates nothing. The re-read may have added to
+    // the last chunk kept, beyond what it used.
+    chunks_.resize(aside.tail ? aside.chunk + 1 : aside.chunk);
+    if (!chunks_.empty())
+        chunks_.back().used = aside.keptUsed;
+    if (aside.tail) {
+        Chunk& chunk = chunks_.back();
+        std::memcpy(chunk.bytes.get() + aside.at, aside.tail.get(), aside.chunkUsed - aside.at);
+        chunk.used = aside.chunkUsed;
+    }
+    for (Chunk& chunk : aside.chunks)
+        chunks_.push_back(std::move(chunk));
+    added_ = aside.added;
+    rows_ = std::move(aside.rows);
+    aside_.reset();
 }
 
 bool NameBlock::rereadAgrees(std::string_view name)
@@ -66,18 +106,36 @@ bool NameBlock::rereadAgrees(std::string_view name)
 }
 
 // The names that agreed stay where they are; those after them and the rows
-// go, and the re-read is over.
+// are set aside until the re-read ends, and the block goes on as add() does.
 void NameBlock::keepAgreed()
 {
-    rereading_ = false;
-    std::vector<Offset>().swap(rows_);
-    if (agreed_ == added_)
-        return;
-    chunks_.resize(cursorChunk_ + 1);
-    chunks_.back().used = cursorAt_;
-    if (cursorAt_ == 0)
-        chunks_.pop_back();
+    // Everything that may fail to allocate comes first, so that a want of
+    // memory leaves the block as it was for abandonReread.
+    auto aside = std::make_unique<SetAside>();
+    aside->added = added_;
+    aside->chunk = cursorChunk_;
+    aside->at = cursorAt_;
+    const bool partChunk = cursorChunk_ < chunks_.size() && cursorAt_ > 0;
+    const std::size_t firstMoved = partChunk ? cursorChunk_ + 1 : cursorChunk_;
+    if (partChunk) {
+        aside->chunkUsed = chunks_[cursorChunk_].used;
+        aside->tail = std::make_unique_for_overwrite<char[]>(aside->chunkUsed - cursorAt_);
+        std::memcpy(aside->tail.get(), chunks_[cursorChunk_].bytes.get() + cursorAt_, aside->chunkUsed - cursorAt_);
+    }
+    aside->chunks.reserve(chunks_.size() - std::min(firstMoved, chunks_.size()));
+
+    for (std::size_t c = firstMoved; c < chunks_.size(); ++c)
+        aside->chunks.push_back(std::move(chunks_[c]));
+    aside->rows = std::move(rows_);
+    rows_.clear();
+    chunks_.resize(std::min(firstMoved, chunks_.size()));
+    if (partChunk)
+        chunks_.back().used = cursorAt_;
+    if (!chunks_.empty())
+        aside->keptUsed = chunks_.back().used;
     added_ = agreed_;
+    rereading_ = false;
+    aside_ = std::move(aside);
 }
 
 void NameBlock::setRowsAsAdded()

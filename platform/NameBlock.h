@@ -28,14 +28,20 @@ public:
 
     // A re-read of the same source: the names added from here on are taken
     // against the ones added before, in order, and none is stored while
-    // they agree. At the first one that differs the block keeps the names
-    // before it, drops its rows and goes on as add() does. Nothing is held
-    // twice, whatever the new names are.
+    // they agree. From the first one that differs the block shows the names
+    // before it and goes on as add() does, with no rows; the earlier names
+    // after that point and the rows are kept aside (not copied) until the
+    // re-read ends, so that one that cannot be finished can be undone.
     void beginReread();
     // Ends a re-read: true when it met just the names added before, in the
     // same order, and the rows stand as they were; otherwise the block holds
-    // the names of the re-read and no rows.
+    // the names of the re-read and no rows, and what was kept aside goes.
     bool endReread();
+    // Gives up a re-read that could not be finished (the source failed
+    // midway): the block holds again just the names and rows it held when
+    // the re-read began. Without a re-read under way the block is emptied.
+    // Allocates nothing, so it may follow a want of memory.
+    void abandonReread() noexcept;
     std::size_t added() const { return added_; }
     // Calls f(offset, name) for every name added, in the order added.
     template <class F>
@@ -82,6 +88,21 @@ private:
     bool rereadAgrees(std::string_view name);
     void keepAgreed();
 
+    // What a re-read that met a differing name set aside: the earlier names
+    // after the agreed ones (the rest of the cursor's chunk copied, the
+    // chunks after it moved) and the rows, and how much of the last chunk
+    // kept was used.
+    struct SetAside {
+        std::size_t added = 0;
+        std::size_t chunk = 0;
+        std::uint32_t at = 0;
+        std::uint32_t chunkUsed = 0;
+        std::uint32_t keptUsed = 0;
+        std::unique_ptr<char[]> tail;
+        std::vector<Chunk> chunks;
+        std::vector<Offset> rows;
+    };
+
     std::vector<Chunk> chunks_;
     std::size_t added_ = 0;
     std::vector<Offset> rows_;
@@ -91,6 +112,7 @@ private:
     std::size_t agreed_ = 0;
     std::size_t cursorChunk_ = 0;
     std::uint32_t cursorAt_ = 0;
+    std::unique_ptr<SetAside> aside_;
 };
 
 }  // namespace stampwell

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ private slots:
     void spinEditConfining();
     void addModeSwitch();
     void updateFailureKeepsRows();
+    void updateFailingMidwayKeepsRows_data();
+    void updateFailingMidwayKeepsRows();
     void drivePickMovesTheFolderList();
     void foldersDifferingInCaseOnly();
     void errorBox_data();
@@ -526,6 +529,70 @@ void MainWindowTest::updateFailureKeepsRows()
     QCOMPARE(w.FileListBox1->folder(), std::string("D:\\Gone"));
     QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()),
              QString::fromStdString(f.folder.file("Gone")));
+}
+
+void MainWindowTest::updateFailingMidwayKeepsRows_data()
+{
+    QTest::addColumn<int>("afterEntries");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("changed");
+    // The folder holds "." and "..", six files, a link and a folder.
+    QTest::newRow("read error at the first entry") << 0 << EIO << false;
+    QTest::newRow("read error midway") << 5 << EIO << false;
+    QTest::newRow("read error midway, a file added") << 6 << EIO << true;
+    QTest::newRow("read error at the end, a file added") << 11 << EIO << true;
+    QTest::newRow("want of memory midway") << 4 << ENOMEM << false;
+    QTest::newRow("want of memory midway, a file added") << 7 << ENOMEM << true;
+}
+
+// The closing re-list of a run hands the rows to the listing once the folder
+// can be read; a listing that fails after that gives them back, and the
+// list shows them as before: rows, selection and caret.
+void MainWindowTest::updateFailingMidwayKeepsRows()
+{
+    QFETCH(int, afterEntries);
+    QFETCH(int, error);
+    QFETCH(bool, changed);
+    WindowFixture f;
+    for (const char* name : {"a.txt", "b\\c.txt", "d\xFF\xFE.bin", "e.txt", "f.txt", "g.txt"})
+        f.folder.makeFile(name);
+    QVERIFY(::symlink("a.txt", f.folder.file("link.txt").c_str()) == 0);
+    f.folder.makeFolder("sub");
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    f.runActivationUpdate();
+    const std::vector<std::string> rows = f.rows();
+    QCOMPARE(rows.size(), std::size_t{7});
+    FileListBox& list = *w.FileListBox1;
+    const auto rowCenter = [&list](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCenter(1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCenter(4));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCenter(5));
+    f.errors.clear();
+
+    if (changed)
+        f.folder.makeFile("new.txt");
+    f.platform.listFailure = test::TestPlatform::ListFailure{afterEntries, error};
+    // "Go !" with nothing to do: the run is its closing re-list.
+    QTest::mouseClick(w.Files_none, Qt::LeftButton);
+    w.RG_FNameChange->setItemIndex(0);
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+
+    QCOMPARE(f.errors.size(), std::size_t{1});
+    QCOMPARE(f.rows(), rows);
+    for (int row = 0; row < list.count(); ++row)
+        QCOMPARE(list.isSelected(row), row == 1 || row == 4 || row == 5);
+    QCOMPARE(list.caretIndex(), 5);
+    QCOMPARE(list.folder(), std::string("D:\\"));
+    QCOMPARE(QString::fromStdString(std::filesystem::current_path().string()), QString::fromStdString(f.folder.path()));
+
+    // The next re-list that succeeds shows the folder as it is.
+    f.platform.listFailure.reset();
+    QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
+    QCOMPARE(f.errors.size(), std::size_t{1});
+    QCOMPARE(list.count(), changed ? 8 : 7);
 }
 
 void MainWindowTest::drivePickMovesTheFolderList()

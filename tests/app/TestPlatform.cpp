@@ -2,6 +2,8 @@
 
 #include "platform/ErrorCodes.h"
 
+#include <cerrno>
+#include <new>
 #include <unistd.h>
 
 namespace stampwell::test {
@@ -34,7 +36,20 @@ int TestPlatform::listCurrentFolder(FolderListing& out, Listed what)
 {
     if (onList)
         onList();
+    entriesRead_ = 0;
     return LinuxPlatform::listCurrentFolder(out, what);
+}
+
+const dirent* TestPlatform::readEntry(DIR* folder)
+{
+    if (listFailure && entriesRead_ == listFailure->afterEntries) {
+        if (listFailure->error == ENOMEM)
+            throw std::bad_alloc();
+        errno = listFailure->error;
+        return nullptr;
+    }
+    ++entriesRead_;
+    return LinuxPlatform::readEntry(folder);
 }
 
 int TestPlatform::readLastWrite(const std::string& name, FileTime& out)

@@ -26,6 +26,15 @@ public:
     std::function<void()> onList;             // called as each listing starts
     std::function<void()> afterUtcToLocal;    // called as each such conversion ends
 
+    // When set, every listing fails once it has read this many entries
+    // ("." and ".." count): with this errno, or by running out of memory
+    // (std::bad_alloc) where it is ENOMEM.
+    struct ListFailure {
+        int afterEntries = 0;
+        int error = 0;
+    };
+    std::optional<ListFailure> listFailure;
+
     [[nodiscard]] int listCurrentFolder(FolderListing& out, Listed what) override;
 
     // Linux folder the program runs from; empty: the test program's own.
@@ -50,8 +59,10 @@ public:
 protected:
     [[nodiscard]] int enterFolder(const FolderPath& folder) override;
     [[nodiscard]] int writeFileBytes(int fd, const std::string& bytes) override;
+    [[nodiscard]] const dirent* readEntry(DIR* folder) override;
 
 private:
+    int entriesRead_ = 0;
     static Config configFor(const std::string& driveD, const std::string& driveE, const std::string& start);
 };
 

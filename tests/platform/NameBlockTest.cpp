@@ -77,6 +77,43 @@ TEST_P(Reread, HoldsTheNamesOfTheNewReadAndKeepsTheRowsOnlyWhenTheyAreTheSame)
     EXPECT_EQ(block.rows(), c.after);
 }
 
+// A re-read given up midway, after any number of the new names, leaves the
+// block as it was before the re-read: the earlier names and rows, with
+// nothing of the new read; a re-read after that works as any.
+TEST_P(Reread, GivenUpMidwayLeavesTheEarlierNamesAndRows)
+{
+    const RereadCase& c = GetParam();
+    for (const std::size_t read : {std::size_t{0}, c.after.size() / 2, c.after.size()}) {
+        NameBlock block = sortedBlock(c.before);
+        const std::vector<std::string> rowsBefore = block.rows();
+        block.beginReread();
+        for (std::size_t i = 0; i < read; ++i)
+            block.add(c.after[i]);
+        block.abandonReread();
+
+        EXPECT_EQ(addedNames(block), c.before) << read;
+        EXPECT_EQ(block.added(), c.before.size()) << read;
+        EXPECT_EQ(block.rows(), rowsBefore) << read;
+        // Adds after a re-read given up store names again, as add() does.
+        block.beginReread();
+        for (const std::string& name : c.after)
+            block.add(name);
+        EXPECT_EQ(block.endReread(), c.before == c.after) << read;
+        EXPECT_EQ(addedNames(block), c.after) << read;
+    }
+}
+
+TEST(NameBlockTest, GivingUpWithoutAReReadEmptiesTheBlock)
+{
+    NameBlock block = sortedBlock({"b.txt", "a.txt"});
+    block.beginReread();
+    block.add("x");
+    EXPECT_FALSE(block.endReread());
+    block.abandonReread();
+    EXPECT_EQ(block.added(), 0u);
+    EXPECT_EQ(block.size(), 0u);
+}
+
 std::vector<std::string> withChange(std::vector<std::string> names, std::size_t at, const std::string& name)
 {
     names.at(at) = name;
@@ -104,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RereadCase{"the same names in another order", Few, {"a.txt", "b.txt", "c.txt"}},
                     RereadCase{"many names again", Many, Many},
                     RereadCase{"many, one renamed past the first chunk", Many, withChange(Many, 3000, "x")},
+                    RereadCase{"many, the first of the second chunk renamed", Many, withChange(Many, 65536 / 35, "x")},
                     RereadCase{"many, one gone past the first chunk", Many, dropped(Many, 4000)},
                     RereadCase{"many, the last gone", Many, dropped(Many, 4999)},
                     RereadCase{"many, one more", Many,
