@@ -88,7 +88,7 @@ void TForm1::FormCreate()
 
 void TForm1::FormActivate()
 {
-    Form1->FileListBox1->updateList();
+    FileListBox1->updateList();
 }
 
 void TForm1::Exit1Click()

@@ -60,6 +60,7 @@ private slots:
     void updateFailureKeepsRows();
     void updateFailingMidwayKeepsRows_data();
     void updateFailingMidwayKeepsRows();
+    void activationUpdatesItsOwnWindow();
     void drivePickMovesTheFolderList();
     void foldersDifferingInCaseOnly();
     void errorBox_data();
@@ -593,6 +594,24 @@ void MainWindowTest::updateFailingMidwayKeepsRows()
     QTest::mouseClick(w.ChangeFileAttr_go, Qt::LeftButton);
     QCOMPARE(f.errors.size(), std::size_t{1});
     QCOMPARE(list.count(), changed ? 8 : 7);
+}
+
+// The first activation re-reads the list of the window activated, whatever
+// window was made last.
+void MainWindowTest::activationUpdatesItsOwnWindow()
+{
+    WindowFixture f;
+    f.folder.makeFile("a.txt");
+    f.open();
+    // Not shown, the window made last has read no rows yet.
+    TForm1 later(f.platform);
+    QCOMPARE(later.FileListBox1->count(), 0);
+    f.folder.makeFile("b.txt");
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.runActivationUpdate();
+    QCOMPARE(f.rows(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    QCOMPARE(later.FileListBox1->count(), 0);
 }
 
 void MainWindowTest::drivePickMovesTheFolderList()
