@@ -1,8 +1,8 @@
 #include "platform/FileTimes.h"
 
+#include "platform/DosAttributes.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
-#include "platform/ReadOnlyMode.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -91,12 +91,14 @@ FileIdentity identityOf(const struct stat& st)
 }
 
 // Root may write a read-only file; Windows refuses it to everybody, and so
-// does the program. Setting a time needs no write right, only ownership, so
-// the owner's want of one is checked here: an owner who could not open the
-// file for writing does not date it either.
-bool mayWrite(const struct stat& st)
+// does the program. Read-only is the volume's attribute where it keeps one
+// that Linux shows (NTFS, the kernel's FAT), else a mode without write bits.
+// Setting a time needs no write right, only ownership, so the owner's want
+// of one is checked here: an owner who could not open the file for writing
+// does not date it either.
+bool mayWrite(int fd, const struct stat& st)
 {
-    if (isReadOnlyMode(st.st_mode))
+    if (DosAttributes::readOnly(fd, st.st_mode))
         return false;
     // Where the owner may write, so may whoever may set the time: the caller
     // is asked for only when it matters (a system call per file saved).
@@ -157,7 +159,7 @@ int FileTimes::write(const std::string& name, const FileTime& time,
     struct stat st {};
     if (const int refused = lookAt(fd, st))
         return refused;
-    if (!mayWrite(st))
+    if (!mayWrite(fd.get(), st))
         return syserr::AccessDenied;
     if (shouldWrite && !shouldWrite(identityOf(st)))
         return syserr::Success;
@@ -178,7 +180,7 @@ LastWriteMove FileTimes::move(const std::string& name, const LastWriteNext& next
     const std::optional<FileTime> time = next(current, identityOf(st));
     if (!time)
         return result;
-    result.written = mayWrite(st) ? setLastWrite(fd.get(), st, *time) : syserr::AccessDenied;
+    result.written = mayWrite(fd.get(), st) ? setLastWrite(fd.get(), st, *time) : syserr::AccessDenied;
     return result;
 }
 

@@ -26,9 +26,10 @@ public:
 
     // Sets the last-write time and writes the access time back as it was
     // (passed explicitly, since FAT under FUSE ignores "leave unchanged"). A
-    // file whose mode has no write bit (the read-only attribute) is refused
-    // with 5, for root as well, and so is a file whose owner has no write
-    // bit when the caller is that owner.
+    // read-only file (DosAttributes::readOnly: the volume's attribute where
+    // Linux shows one, else a mode with no write bit) is refused with 5, for
+    // root as well, and so is a file whose owner has no write bit when the
+    // caller is that owner.
     [[nodiscard]] static int write(const std::string& name, const FileTime& time);
     // The same, but first asks shouldWrite with the identity of the file
     // about to be written; when it answers false nothing is written and the

@@ -1,6 +1,7 @@
 #include "platform/LinuxPlatform.h"
 
 #include "platform/Ascii.h"
+#include "platform/DosAttributes.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileTimes.h"
@@ -13,6 +14,7 @@
 #include "platform/NoReplaceRename.h"
 #include "platform/ReadOnlyMode.h"
 #include "platform/SystemPath.h"
+#include "platform/VolumeKind.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -137,14 +139,16 @@ std::string lexicallyNormal(const std::string& path)
     return out.empty() ? "/" : out;
 }
 
-std::uint32_t attributesOf(mode_t mode, const char* name)
+// fd: the object looked at, for a regular file's read-only attribute; -1
+// where there is none (the mode then tells).
+std::uint32_t attributesOf(mode_t mode, const char* name, int fd = -1)
 {
     std::uint32_t a = 0;
     if (S_ISDIR(mode))
         a |= attr::Directory;
     else if (S_ISREG(mode)) {
         a |= attr::Archive;
-        if (isReadOnlyMode(mode))
+        if (fd >= 0 ? DosAttributes::readOnly(fd, mode) : isReadOnlyMode(mode))
             a |= attr::ReadOnly;
     } else
         a |= attr::System;
@@ -203,6 +207,9 @@ LinuxPlatform::LinuxPlatform(const Config& config)
 {
     const std::string text = config.mountInfo ? config.mountInfo() : readWholeFile("/proc/self/mountinfo");
     table_ = MountTable(text, systemDeviceFacts(config.byLabelFolder, config.sysBlockFolder));
+    volumeKind_ = config.volumeKind;
+    if (!volumeKind_)
+        volumeKind_ = [](const MountEntry& mount) { return VolumeKind::ofSource(mount.source); };
 
     std::string start;
     int code = syserr::Success;
@@ -357,8 +364,7 @@ void LinuxPlatform::takeStoredCase(FolderPath& folder) const
     rules.storedNames = true;
     rules.nameIn = [&](int parent, const std::string& name) {
         const MountEntry* mount = table_.mountHolding(parentText);
-        std::string stored =
-            mount && MountTable::caseInsensitive(mount->fsType, mount->source) ? storedCaseIn(parent, name) : name;
+        std::string stored = mount && ignoresCase(*mount) ? storedCaseIn(parent, name) : name;
         folder.names[next++] = stored;
         parentText = joinLinux(parentText, stored);
         return stored;
@@ -469,8 +475,11 @@ int LinuxPlatform::attributes(const std::string& path, std::uint32_t& out)
     if (parent.error)
         return parent.error == syserr::FileNotFound ? syserr::PathNotFound : parent.error;
     const std::string& name = r.names.back();
-    if (::fstatat(parent.folder.get(), name.c_str(), &st, 0) == 0) {
-        out = attributesOf(st.st_mode, name.c_str());
+    // What the name reaches is looked at through a descriptor of its own,
+    // from which its volume's attributes are read too.
+    if (const FileDescriptor reached(::openat(parent.folder.get(), name.c_str(), O_PATH | O_CLOEXEC));
+        reached && ::fstat(reached.get(), &st) == 0) {
+        out = attributesOf(st.st_mode, name.c_str(), reached.get());
         return syserr::Success;
     }
     const int err = errno;
@@ -498,8 +507,22 @@ VolumeFlags LinuxPlatform::volumeFlagsAt(const std::string& linuxPath) const
     if (linuxPath.empty())
         return flags;
     if (const MountEntry* m = table_.mountHolding(linuxPath))
-        flags.caseSensitive = !MountTable::caseInsensitive(m->fsType, m->source);
+        flags.caseSensitive = !ignoresCase(*m);
     return flags;
+}
+
+bool LinuxPlatform::ignoresCase(const MountEntry& mount) const
+{
+    if (MountTable::caseInsensitive(mount.fsType, mount.source))
+        return true;
+    if (!MountTable::namesNoDriver(mount.fsType, mount.source))
+        return false;
+    // Read from the device, once: only as a folder of that volume is looked
+    // at, never while the drives are listed.
+    auto it = kinds_.find(mount.mountPoint);
+    if (it == kinds_.end())
+        it = kinds_.emplace(mount.mountPoint, volumeKind_(mount)).first;
+    return !it->second.empty() && MountTable::caseInsensitive(it->second, {});
 }
 
 int LinuxPlatform::listCurrentFolder(FolderListing& out, Listed what)

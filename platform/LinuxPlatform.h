@@ -51,6 +51,9 @@ public:
         // (it was removed), no folder is current: currentFolder() is "" and
         // entering the folder of drive 0 gives the reason.
         std::string startFolder;
+        // The file system kind a mount's source holds, asked only where a
+        // FUSE mount does not name its driver; empty: VolumeKind::ofSource.
+        std::function<std::string(const MountEntry&)> volumeKind;
     };
 
     LinuxPlatform();
@@ -140,12 +143,18 @@ private:
     // For a missing name: 2 when its folder exists, else 3.
     [[nodiscard]] int notFoundCode(const FolderPath& folder) const;
     void takeStoredCase(FolderPath& folder) const;
+    // Whether the names of a mounted volume ignore case: by its mount type,
+    // or by the kind its source holds where a FUSE mount names no driver.
+    [[nodiscard]] bool ignoresCase(const MountEntry& mount) const;
     // The entries of an open folder into a listing: 0, or the errno of a
     // read that failed. Raises std::bad_alloc for a want of memory.
     [[nodiscard]] int listEntries(DIR* d, FolderListing& out, bool files, bool folders);
     void commit(const FolderPath& folder);
 
     MountTable table_;
+    std::function<std::string(const MountEntry&)> volumeKind_;
+    // The kinds asked of mount sources, by mount point: each is asked once.
+    mutable std::map<std::string, std::string> kinds_;
     char currentDrive_ = 'c';
     std::map<char, std::vector<std::string>> folders_;
     // Whether the process's current folder is known; when it is not, the

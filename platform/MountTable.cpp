@@ -267,4 +267,9 @@ bool MountTable::caseInsensitive(const std::string& fsType, const std::string& s
     return kind.find("fat") != std::string::npos || kind.find("ntfs") != std::string::npos;
 }
 
+bool MountTable::namesNoDriver(const std::string& fsType, const std::string& source)
+{
+    return (fsType == "fuse" || fsType == "fuseblk") && startsWith(source, "/");
+}
+
 }  // namespace stampwell

@@ -55,6 +55,10 @@ public:
 
     // Whether names on this file system kind ignore case.
     static bool caseInsensitive(const std::string& fsType, const std::string& source);
+    // A FUSE mount that names its driver neither in a subtype nor in its
+    // source, which is a path (a block device for "fuseblk", an image file):
+    // the kind it holds is the device's to tell.
+    static bool namesNoDriver(const std::string& fsType, const std::string& source);
 
     static std::vector<MountEntry> parse(std::string_view mountInfo);
     // "\040" style octal escapes, as the mount table writes blanks,
