@@ -1,7 +1,8 @@
-// Sets the date of many files in one folder through SetFileStamp, the way a
-// "Go !" run does, and beside it with touch -m over the same files.
+// Sets the date of many files in one folder as a "Go !" run does it (the
+// date pass of "All Files" in the absolute mode, over the Linux platform
+// layer), and beside it with touch -m over the same files.
 //
-//   bench_set_file_stamp [file-count]      (default 100000)
+//   bench_date_pass [file-count]      (default 100000)
 //
 // Creates the files in a fresh temporary folder, makes it the current folder
 // (as the program does, so bare names are used), prints one table and
@@ -10,8 +11,9 @@
 #include "platform/FileDescriptor.h"
 #include "platform/LinuxPlatform.h"
 
-#include "dates/FileStamp.h"
-#include "dates/NewDate.h"
+#include "app/DatePass.h"
+#include "app/RunRows.h"
+#include "dates/RegionalSettings.h"
 #include "dates/TDate.h"
 
 #include "BenchSupport.h"
@@ -102,7 +104,13 @@ int main(int argc, char** argv)
     // The absolute mode of a run: calendar 2021-06-01, spin edits 10:00:00.
     // Two rounds, alternating, so neither method gains from going second.
     LinuxPlatform platform;
-    const TDate value = NewDate::absolute(encodeDate(2021, 6, 1), 10, 0, 0);
+    const RegionalSettings regional = RegionalSettings::fromLocale(platform.localeTimeFormats());
+    DatePass::Choice choice;
+    choice.calendar = encodeDate(2021, 6, 1);
+    choice.hours = 10;
+    // The rows of the file list, all of them, as the run takes them.
+    const RunRows rows(RunRows::ranges(static_cast<int>(names.size()), false, {}),
+                       [&names](int row) { return std::string_view(names[static_cast<std::size_t>(row)]); });
     const long long wanted = wall(2021, 6, 1, 10, 0, 0);
     auto moveAway = [&names] {
         for (const std::string& name : names) {
@@ -120,18 +128,16 @@ int main(int argc, char** argv)
         double seconds;
         long failures;
     };
-    std::vector<Row> rows;
+    std::vector<Row> table;
     for (int round = 1; round <= 2; ++round) {
         moveAway();
-        long stampFailures = 0;
-        const auto stampStart = Clock::now();
-        for (const std::string& name : names)
-            if (!SetFileStamp(platform, platform, name, value))
-                ++stampFailures;
-        const double stampSeconds = secondsSince(stampStart);
-        if (!arrived())
-            ++stampFailures;
-        rows.push_back({"SetFileStamp, round " + std::to_string(round), stampSeconds, stampFailures});
+        long passFailures = 0;
+        const auto passStart = Clock::now();
+        const DatePass::Outcome outcome = DatePass(platform, platform, regional).run(choice, rows);
+        const double passSeconds = secondsSince(passStart);
+        if (!outcome.error.empty() || !arrived())
+            ++passFailures;
+        table.push_back({"date pass of a run, round " + std::to_string(round), passSeconds, passFailures});
 
         moveAway();
         long touchFailures = 0;
@@ -146,7 +152,7 @@ int main(int argc, char** argv)
         const double touchSeconds = secondsSince(touchStart);
         if (!arrived())
             ++touchFailures;
-        rows.push_back({"touch -m via xargs -0, round " + std::to_string(round), touchSeconds, touchFailures});
+        table.push_back({"touch -m via xargs -0, round " + std::to_string(round), touchSeconds, touchFailures});
     }
 
     const auto removeStart = Clock::now();
@@ -160,7 +166,7 @@ int main(int argc, char** argv)
                 removeSeconds);
     std::printf("%-34s %9s %10s %14s %9s\n", "method", "files", "seconds", "files/second", "failures");
     long failures = 0;
-    for (const Row& row : rows) {
+    for (const Row& row : table) {
         printRow(row.method.c_str(), count, row.seconds, row.failures);
         failures += row.failures;
     }
