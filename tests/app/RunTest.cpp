@@ -59,7 +59,7 @@ void makeDated(WindowFixture& f, std::initializer_list<const char*> names, long 
 
 long long utcSeconds(int y, int mo, int d, int h, int mi, int s)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()).toSecsSinceEpoch();
 }
 
 // "Add" through the window as the user starts it: the window shown and the

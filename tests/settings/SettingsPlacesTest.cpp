@@ -4,6 +4,7 @@
 // capabilities) where the tests run as root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
