@@ -218,8 +218,15 @@ void RunTest::addModeStartsFromTheFilesOwnDate_data()
     QTest::newRow("ce_RU") << "ce_RU"
                            << "2001.05.03 14:00:00"
                            << "2001.05.03 14:00:02";
-    QTest::newRow("el_GR (ISO-8859-7)") << "el_GR" << QString::fromUtf8("05/03/2001 02:00:00 μμ")
-                                        << QString::fromUtf8("05/03/2001 02:00:02 μμ");
+    // glibc 2.41 gave el_GR the 24-hour clock; before, its "μμ" was the
+    // non-ASCII text of this row.
+    if (test::localeUses24HourTime("el_GR"))
+        QTest::newRow("el_GR (ISO-8859-7)") << "el_GR"
+                                            << "05/03/2001 14:00:00"
+                                            << "05/03/2001 14:00:02";
+    else
+        QTest::newRow("el_GR (ISO-8859-7)")
+            << "el_GR" << QString::fromUtf8("05/03/2001 02:00:00 μμ") << QString::fromUtf8("05/03/2001 02:00:02 μμ");
     QTest::newRow("ar_EG (ISO-8859-6)") << "ar_EG" << QString::fromUtf8("05/03/2001 02:00:00 م")
                                         << QString::fromUtf8("05/03/2001 02:00:02 م");
     QTest::newRow("zh_HK (BIG5-HKSCS)") << "zh_HK" << QString::fromUtf8("2001/03/05 下午 02:00:00")

@@ -58,6 +58,9 @@ TEST(LocaleReaderTest, ReadsTheTimeFormatsOfTheUsersLocale)
 struct RealLocaleCase {
     const char* name;
     const char* date;  // 5 March 2004 at 14:07:09 as the date box shows it
+    // The same where the installed locale has the 24-hour clock instead,
+    // as a newer glibc gives some locales (test::localeUses24HourTime).
+    const char* date24 = nullptr;
 };
 
 void PrintTo(const RealLocaleCase& c, std::ostream* os)
@@ -75,7 +78,8 @@ TEST_P(RealLocale, ShowsTheDateAsItsUsersWriteIt)
     const RegionalSettings s = RegionalSettings::fromLocale(LocaleReader::read());
     const TDate value = at(2004, 3, 5, 14, 7, 8);
     const std::string text = DateText::format(value, s);
-    EXPECT_EQ(text, GetParam().date);
+    const bool clock24 = GetParam().date24 != nullptr && test::localeUses24HourTime(GetParam().name);
+    EXPECT_EQ(text, clock24 ? GetParam().date24 : GetParam().date);
     EXPECT_EQ(DateParse::parse(text, s, 2004), value) << text;
 }
 
@@ -86,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealLocaleCase{"fr_FR", "05/03/2004 14:07:08"}, RealLocaleCase{"ja_JP.UTF-8", "2004/03/05 14:07:08"},
         RealLocaleCase{"ja_JP.EUC-JP", "2004/03/05 14:07:08"}, RealLocaleCase{"nb_NO", "05.03.2004 14.07.08"},
         RealLocaleCase{"nb_NO.UTF-8", "05.03.2004 14.07.08"}, RealLocaleCase{"ce_RU", "2004.05.03 14:07:08"},
-        RealLocaleCase{"el_GR", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC"},
-        RealLocaleCase{"el_GR.UTF-8", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC"},
+        RealLocaleCase{"el_GR", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC", "05/03/2004 14:07:08"},
+        RealLocaleCase{"el_GR.UTF-8", "05/03/2004 02:07:08 \xCE\xBC\xCE\xBC", "05/03/2004 14:07:08"},
         RealLocaleCase{"ar_EG", "05/03/2004 02:07:08 \xD9\x85"},
         RealLocaleCase{"ar_EG.UTF-8", "05/03/2004 02:07:08 \xD9\x85"},
         RealLocaleCase{"zh_HK", "2004/03/05 \xE4\xB8\x8B\xE5\x8D\x88 02:07:08"},

@@ -3,6 +3,7 @@
 #include "platform/LocaleHandle.h"
 
 #include <cstdio>
+#include <langinfo.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,18 @@ namespace stampwell::test {
 inline bool localeInstalled(const std::string& name)
 {
     return LocaleHandle(LC_ALL_MASK, name.c_str()).valid();
+}
+
+// Whether a locale writes its times with the 24-hour clock (T_FMT "%T",
+// "%H:%M:%S"). Locales change their forms between glibc versions: 2.41
+// gave el_GR the 24-hour clock, where 2.36 had "%r" (12 hours, "μμ").
+inline bool localeUses24HourTime(const std::string& name)
+{
+    const LocaleHandle locale(LC_TIME_MASK, name.c_str());
+    if (!locale)
+        return false;
+    const std::string format = ::nl_langinfo_l(T_FMT, locale.get());
+    return format == "%T" || format == "%H:%M:%S";
 }
 
 // Every locale `locale -a` names.
