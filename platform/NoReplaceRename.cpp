@@ -119,11 +119,27 @@ int moveByLink(const std::string& oldName, const std::string& newName)
     return e;
 }
 
+// Removes the placeholder of moveOverPlaceholder while it is still the one
+// made: an empty folder (rmdir removes no other), or the empty file that
+// `holder` describes. False when the name now holds something else.
+bool removePlaceholder(const std::string& name, bool folder, const struct stat& holder)
+{
+    if (folder)
+        return ::unlinkat(AT_FDCWD, name.c_str(), AT_REMOVEDIR) == 0;
+    struct stat now {};
+    return statName(name, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode) && now.st_size == 0
+        && ::unlinkat(AT_FDCWD, name.c_str(), 0) == 0;
+}
+
 // Last way, for file systems with neither of the above (FAT through FUSE).
 // Creating the new name exclusively proves it free and storable before the
 // old name is touched; the rename then replaces only that empty placeholder.
 // No check can be atomic here: a program that writes into the placeholder
-// in the moment before the rename would lose what it wrote.
+// in the moment before the rename would lose what it wrote. A file system
+// that refuses to rename onto a name in use (fusefat from version 0.3)
+// refuses the placeholder too: it then guards the name itself, so the
+// placeholder goes and the plain rename follows, which it refuses in turn
+// should another file take the name in that moment.
 int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
 {
     struct stat source {};
@@ -151,15 +167,11 @@ int moveOverPlaceholder(const std::string& oldName, const std::string& newName)
     if (::renameat(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str()) == 0)
         return 0;
     const int e = errno;
-    if (folder) {
-        (void)::unlinkat(AT_FDCWD, newName.c_str(), AT_REMOVEDIR);
-    } else {
-        // Removed only while it is still the empty file made above.
-        struct stat now {};
-        if (statName(newName, now) == 0 && sameInode(now, holder) && S_ISREG(now.st_mode) && now.st_size == 0)
-            (void)::unlinkat(AT_FDCWD, newName.c_str(), 0);
-    }
-    return e;
+    if (!removePlaceholder(newName, folder, holder) || e != EEXIST)
+        return e;
+    // Refused over our own empty placeholder: the file system's rule, not a
+    // clash with another file.
+    return ::renameat(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str()) == 0 ? 0 : errno;
 }
 
 // 0 or an errno value.

@@ -4,6 +4,7 @@
 #include "RecordingRenames.h"
 #include "platform/ErrorCodes.h"
 #include "support/FolderContents.h"
+#include "support/RefusingRenames.h"
 #include "support/SignalWatch.h"
 #include "support/VfatFixture.h"
 
@@ -27,21 +28,50 @@ protected:
         remount();
         return FolderContents::read(volume.root());
     }
+
+    // Three names changed in case alone, as a run changes them.
+    void changeCaseOfThreeFiles()
+    {
+        FolderContents::write(volume.root(),
+                              {{"README.TXT", "read me"}, {"notes.txt", "notes"}, {"MY SONG TITLE.MP3", "song"}});
+        test::RecordingRenames platform;
+        EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::LowerCase, "README.TXT"));
+        EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::UpperCase, "notes.txt"));
+        EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, "MY SONG TITLE.MP3"));
+
+        const FolderContents::Entries expected = {
+            {"readme.txt", "read me"}, {"NOTES.TXT", "notes"}, {"My sonG title.MP3", "song"}};
+        EXPECT_EQ(FolderContents::read(volume.root()), expected);
+        EXPECT_EQ(storedEntries(), expected);
+    }
 };
 
 TEST_F(VfatRenameTest, AChangeOfCaseAloneIsStored)
 {
-    FolderContents::write(volume.root(),
-                          {{"README.TXT", "read me"}, {"notes.txt", "notes"}, {"MY SONG TITLE.MP3", "song"}});
-    test::RecordingRenames platform;
-    EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::LowerCase, "README.TXT"));
-    EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::UpperCase, "notes.txt"));
-    EXPECT_TRUE(CaseRename::RenameByCase(platform, CaseRename::CamelCase, "MY SONG TITLE.MP3"));
+    changeCaseOfThreeFiles();
+}
 
-    const FolderContents::Entries expected = {
-        {"readme.txt", "read me"}, {"NOTES.TXT", "notes"}, {"My sonG title.MP3", "song"}};
-    EXPECT_EQ(FolderContents::read(volume.root()), expected);
-    EXPECT_EQ(storedEntries(), expected);
+// fusefat from version 0.3 on refuses to rename onto a name in use, even
+// onto the empty placeholder that the last way of a rename makes: the
+// change of case still goes through, and nothing is replaced.
+TEST_F(VfatRenameTest, AChangeOfCaseAloneIsStoredWhereRenamesRefuseTakenNames)
+{
+    const test::RefusingRenames refusing;
+    changeCaseOfThreeFiles();
+    EXPECT_GT(test::RefusingRenames::refused(), 0);
+}
+
+TEST_F(VfatRenameTest, ARenameOntoAnotherFileFailsWhereRenamesRefuseTakenNames)
+{
+    const test::RefusingRenames refusing;
+    const FolderContents::Entries files = {{"README.TXT", "read me"}, {"OTHER.TXT", "other"}};
+    FolderContents::write(volume.root(), files);
+    EXPECT_EQ(NoReplaceRename::rename("OTHER.TXT", "readme.txt"), syserr::FileExists);
+    EXPECT_EQ(NoReplaceRename::rename("OTHER.TXT", "README.TXT"), syserr::FileExists);
+    EXPECT_EQ(NoReplaceRename::rename("OTHER.TXT", "new.txt"), syserr::Success);
+    const FolderContents::Entries after = {{"README.TXT", "read me"}, {"new.txt", "other"}};
+    EXPECT_EQ(FolderContents::read(volume.root()), after);
+    EXPECT_EQ(storedEntries(), after);
 }
 
 TEST_F(VfatRenameTest, ARenameOntoAnotherFileFails)

@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "support/FolderContents.h"
+#include "support/RefusingRenames.h"
 #include "support/SignalWatch.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolder.h"
@@ -119,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(EveryMethod, NoReplaceRenameTest,
                          ::testing::Combine(::testing::Values(Method::Atomic, Method::Link, Method::Placeholder),
                                             ::testing::ValuesIn(renameCases)),
                          [](const ::testing::TestParamInfo<NoReplaceRenameTest::ParamType>& info) {
+                             return std::string(methodName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
+                         });
+
+// A file system that refuses to rename onto a name in use (fusefat from
+// version 0.3) refuses the placeholder's rename too; the renames still go
+// through, and none replaces anything.
+class RefusingFileSystemTest : public NoReplaceRenameTest {
+protected:
+    const test::RefusingRenames refusing;
+};
+
+TEST_P(RefusingFileSystemTest, RenamesWithoutReplacing)
+{
+    const auto& [method, c] = GetParam();
+    FolderContents::write(folder.path(), c.before);
+    EXPECT_EQ(NoReplaceRename::renameFrom(method, c.oldName, c.newName), c.result);
+    EXPECT_EQ(FolderContents::read(folder.path()), c.after);
+    // The placeholder way met the refusal wherever it renamed.
+    if (c.result == syserr::Success && c.oldName != c.newName) {
+        EXPECT_GT(test::RefusingRenames::refused(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaceholderMethod, RefusingFileSystemTest,
+                         ::testing::Combine(::testing::Values(Method::Placeholder), ::testing::ValuesIn(renameCases)),
+                         [](const ::testing::TestParamInfo<RefusingFileSystemTest::ParamType>& info) {
                              return std::string(methodName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
                          });
 
