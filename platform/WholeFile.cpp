@@ -178,6 +178,52 @@ int nameUnnamed(int folder, const std::string& name, Temporary& temp)
     return syserr::AccessDenied;
 }
 
+// The last step of a replacement where the file system refuses to rename
+// onto a name in use (fusefat from version 0.3, FAT through FUSE): the old
+// file moves to a fresh hidden name of its own, the new one takes the name,
+// and the old one goes. The old file is held locked throughout, so that a
+// replacement beside this one leaves it alone under its hidden name. A
+// failure puts the old file back. A crash between the two moves leaves both
+// files under hidden names, which the next replacement removes as left
+// behind; nothing ever renames onto another file.
+int replaceStepwise(int folder, const std::string& name, const struct stat& old, const std::string& tempName)
+{
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor held(::openat(folder, name.c_str(), O_RDONLY | flags));
+    if (!held && errno == EACCES)
+        held.reset(::openat(folder, name.c_str(), O_WRONLY | flags));
+    if (!held)
+        return lastSystemError();
+    struct stat now {};
+    if (::fstat(held.get(), &now) != 0)
+        return lastSystemError();
+    // Another file took the name since it was looked at: it is not ours to move.
+    if (!sameFile(now, old) || !S_ISREG(now.st_mode))
+        return syserr::AccessDenied;
+    if (::flock(held.get(), LOCK_EX | LOCK_NB) != 0)
+        return lastSystemError();
+
+    std::string aside;
+    for (int attempt = 0; attempt < 100 && aside.empty(); ++attempt) {
+        const std::string candidate = temporaryName(name);
+        if (::renameat(folder, name.c_str(), folder, candidate.c_str()) == 0)
+            aside = candidate;
+        else if (errno != EEXIST)
+            return lastSystemError();
+    }
+    if (aside.empty())
+        return syserr::AccessDenied;
+    if (::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
+        const int failed = lastSystemError();
+        (void)::renameat(folder, aside.c_str(), folder, name.c_str());
+        return failed;
+    }
+    struct stat named {};
+    if (::fstatat(folder, aside.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, now))
+        (void)::unlinkat(folder, aside.c_str(), 0);
+    return syserr::Success;
+}
+
 int replaceIn(const std::string& linuxPath, const std::string& bytes, const WholeFile::Writer& write,
               WholeFile::MissingFolders missing, int hops)
 {
@@ -238,8 +284,13 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
     if (temp.name.empty())
         if (const int named = nameUnnamed(folder.get(), name, temp))
             return fail(named);
-    if (::renameat(folder.get(), temp.name.c_str(), folder.get(), name.c_str()) != 0)
-        return fail(lastSystemError());
+    if (::renameat(folder.get(), temp.name.c_str(), folder.get(), name.c_str()) != 0) {
+        // Refused because the old file has the name, not replaced by it.
+        if (errno != EEXIST || !exists)
+            return fail(lastSystemError());
+        if (const int stepwise = replaceStepwise(folder.get(), name, old, temp.name))
+            return fail(stepwise);
+    }
     // Flushed before: a late error at the close changes nothing on disk.
     (void)temp.fd.close();
     return syserr::Success;

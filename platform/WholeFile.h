@@ -33,7 +33,10 @@ public:
     // is locked (flock) from before it has a name until it has the old
     // file's, and every replacement first removes the hidden files of this
     // name that no live replacement holds: those that a killed process
-    // left behind.
+    // left behind. Where the file system refuses to rename onto a name in
+    // use (FAT through fusefat 0.3), the old file first moves to a hidden
+    // name of its own: a crash in the moment before the new file has the
+    // name leaves neither under it.
     [[nodiscard]] static int replace(const std::string& linuxPath, const std::string& bytes, const Writer& write,
                                      MissingFolders folders = MissingFolders::Refuse);
 

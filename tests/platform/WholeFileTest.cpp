@@ -12,6 +12,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/WholeFile.h"
 #include "support/NoRootOverride.h"
+#include "support/RefusingRenames.h"
 #include "support/TempFolder.h"
 
 using namespace stampwell;
@@ -81,6 +82,24 @@ TEST(WholeFile, ReplacesWholeAndKeepsTheModeBits)
     EXPECT_EQ(replace(t.file("fresh"), "x"), 0);
     ::umask(mask);
     EXPECT_EQ(modeOf(t.file("fresh")) & 07777, 0644u);
+}
+
+// Where the file system refuses to rename onto a name in use (fusefat from
+// version 0.3 on), the old file moves aside first: the file is still
+// replaced whole, keeps its mode bits, and nothing is left beside it.
+TEST(WholeFile, ReplacesWhereRenamesRefuseTakenNames)
+{
+    TempFolder t;
+    const std::string ini = t.makeFile("Stampwell.INI", "old contents that are longer\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0640), 0);
+    const stampwell::test::RefusingRenames refusing;
+    for (const std::string bytes : {"new\n", "newer\n"}) {
+        EXPECT_EQ(replace(ini, bytes), 0);
+        EXPECT_EQ(contentOf(ini), bytes);
+        EXPECT_EQ(modeOf(ini) & 07777, 0640u);
+        EXPECT_EQ(namesIn(t.path()), std::vector<std::string>{"Stampwell.INI"});
+    }
+    EXPECT_GT(stampwell::test::RefusingRenames::refused(), 0);
 }
 
 TEST(WholeFile, RefusesAFileWithoutAWriteBitEvenForRoot)
