@@ -40,23 +40,31 @@ bool makePrivateFolders(const QString& path)
 HelpSearchIndex::HelpSearchIndex(QHelpEngineCore* collection, const QString& cacheFolder, QObject* parent)
     : QObject(parent)
 {
-    QHelpEngineCore* searched = collection;
+    QHelpEngineCore* searched = nullptr;
     if (!installedIndexIsCurrent(collection) && !cacheFolder.isEmpty()) {
         if (QHelpEngineCore* copy = openCacheCopy(collection, cacheFolder)) {
             searched = copy;
             source_ = Source::Cache;
         }
     }
-    auto* engine = new QHelpSearchEngine(searched, this);
-    engine_ = engine;
     if (source_ == Source::Installed) {
         // The search brings its index up to date each time its collection is
-        // set up again, and Qt's help sets it up again on its own (the first
-        // use of its filters does): never for the installed one, which is
-        // only read.
-        disconnect(searched, &QHelpEngineCore::setupFinished, engine, nullptr);
+        // set up again, and Qt's help sets a collection up again on its own
+        // (the first use of its filters does): never for the installed one,
+        // which is only read. The search gets a collection object of its
+        // own, and every receiver of that object's setups is cut off: Qt
+        // 6.8's search listens through an object of its own, which a
+        // disconnect from the search itself does not reach.
+        searched = new QHelpEngineCore(collection->collectionFile(), this);
+        searched->setReadOnly(true);
+        searched->setUsesFilterEngine(collection->usesFilterEngine());
+        // Set up as the viewer's was; should it fail, nothing is found.
+        (void)searched->setupData();
+        engine_ = new QHelpSearchEngine(searched, this);
+        disconnect(searched, &QHelpEngineCore::setupFinished, nullptr, nullptr);
         return;
     }
+    engine_ = new QHelpSearchEngine(searched, this);
     // Setting the copy up once more starts the indexing, which writes only
     // what is missing or older than the documentation.
     searched->setupData();
