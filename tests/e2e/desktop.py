@@ -223,7 +223,10 @@ class Program:
 
     @staticmethod
     def text(obj):
-        return obj.get_text(0, -1)
+        # Through the interface, not the object: from AT-SPI 2.56 (Debian 13)
+        # on, the object's own get_text() gives its Text interface and hides
+        # that interface's get_text(start, end).
+        return Atspi.Text.get_text(obj, 0, -1)
 
     @staticmethod
     def extents(obj):
