@@ -34,11 +34,12 @@ constexpr int ClientWidth = 487;
 constexpr int ClientHeight = 494;
 
 // The designed faces are "MS Sans Serif" and "Arial". Their stand-ins here
-// are the narrow cut of the Liberation family (fonts-liberation: brought by
+// are the narrow cut of the Liberation family (in fonts-liberation on
+// Debian 12, fonts-liberation-sans-narrow from 13 on: brought by
 // scripts/install-deps for a build, by the package's dependencies for an
-// install): the usual width (Arial's) cuts "None", "Selected Files", "UPPERCASE" and
-// "Hours" off in their designed boxes, next to this toolkit's wider check
-// marks.
+// install): the usual width (Arial's) cuts "None", "Selected Files",
+// "UPPERCASE" and "Hours" off in their designed boxes, next to this
+// toolkit's wider check marks.
 QFont windowFont(int pixelSize)
 {
     QFont f;
