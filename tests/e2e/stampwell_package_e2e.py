@@ -116,16 +116,34 @@ def first_match(regex, text, where):
     return m.group(1)
 
 
+def release_suffix():
+    """What the package's version has after the program's own on this
+    Debian release: "+deb12" on Debian 12, "+deb13" on 13."""
+    with open("/etc/os-release", encoding="utf-8") as f:
+        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    return "+deb" + fields.get("VERSION_ID", "").strip('"')
+
+
+def program_version(package_version):
+    """The program's version in a package's: the release's suffix taken off
+    (an AssertionError where it lacks it)."""
+    suffix = release_suffix()
+    if not package_version.endswith(suffix):
+        raise AssertionError(f"the package's version {package_version} does not end in {suffix}")
+    return package_version[:-len(suffix)]
+
+
 def shown_versions(deb):
-    """The version as each of the package's texts names it."""
+    """The version as each of the package's texts names it (the package's
+    own without the suffix of the release it is for)."""
     metainfo = ElementTree.parse(f"/usr/share/metainfo/{APP_ID}.metainfo.xml")
     with gzip.open(f"/usr/share/doc/{PACKAGE}/changelog.gz", "rt") as f:
         changelog = f.readline()
     with gzip.open(f"/usr/share/man/man1/{PACKAGE}.1.gz", "rt") as f:
         manual = f.readline()
     return {
-        "package file": run("dpkg-deb", "-f", deb, "Version").strip(),
-        "installed package": run("dpkg-query", "-W", "-f=${Version}", PACKAGE),
+        "package file": program_version(run("dpkg-deb", "-f", deb, "Version").strip()),
+        "installed package": program_version(run("dpkg-query", "-W", "-f=${Version}", PACKAGE)),
         "metainfo's newest release": metainfo.find("releases/release").get("version"),
         "help's About page": first_match(r"<b>Stampwell ([^<]+)</b>", help_page(APPDIR, "about.html"), "About"),
         "help's version history": first_match(r"<h2>Version ([^:<]+):", help_page(APPDIR, "history.html"),
