@@ -64,7 +64,9 @@ def refusal(*args, system, version):
 
 class InstallDeps(unittest.TestCase):
     def test_checks_ask_for_their_tools_only(self):
-        packages = asked("--checks")
+        # The checks run on Debian 12 only (their tools' version formats the
+        # tree); the machine the tests run on may be 13.
+        packages = asked("--checks", release="12")
         self.assertIn("git", packages)
         self.assertTrue(any(p.startswith("clang-format") for p in packages), packages)
         self.assertTrue(any(p.startswith("clang-tidy") for p in packages), packages)
@@ -75,7 +77,6 @@ class InstallDeps(unittest.TestCase):
         packages = asked()
         for tool in ("ntfs-3g", "exfat-fuse", "exfatprogs", "attr", "dosfstools", "fusefat", "libgtest-dev"):
             self.assertIn(tool, packages)
-
 
     def test_each_release_gets_the_narrow_font_by_its_own_package(self):
         # Debian 13 moved Liberation Sans Narrow out of fonts-liberation.
