@@ -43,7 +43,11 @@ std::optional<std::string> FolderDrops::localPath(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.isEmpty())
         return std::nullopt;
-    const QUrl& url = urls.first();
+    return localPath(urls.first());
+}
+
+std::optional<std::string> FolderDrops::localPath(const QUrl& url)
+{
     // A file of another machine is no folder here.
     if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
         return std::nullopt;
@@ -51,6 +55,25 @@ std::optional<std::string> FolderDrops::localPath(const QMimeData* data)
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
+}
+
+std::optional<std::string> FolderDrops::localPath(const std::string& address)
+{
+    // Bytes an address should not hold raw are encoded first, so that each
+    // comes back as it was, whatever the text encoding.
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x7f) {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0xf];
+        } else {
+            encoded += c;
+        }
+    }
+    return localPath(QUrl::fromEncoded(encoded));
 }
 
 bool FolderDrops::eventFilter(QObject* watched, QEvent* event)

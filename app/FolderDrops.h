@@ -6,6 +6,7 @@
 #include <string>
 
 class QMimeData;
+class QUrl;
 class QWidget;
 
 namespace stampwell {
@@ -22,6 +23,12 @@ public:
 
     // The path of the first local file or folder the data names, if any.
     static std::optional<std::string> localPath(const QMimeData* data);
+    // The path a file:// address names, if it is a local one; its bytes as
+    // the address encodes them.
+    static std::optional<std::string> localPath(const QUrl& url);
+    // The same for an address given as bytes (a command line's), which may
+    // hold bytes that are not UTF-8.
+    static std::optional<std::string> localPath(const std::string& address);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,12 @@
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DefaultErrorHandler.h"
+#include "app/FolderDrops.h"
 #include "app/StampwellApplication.h"
 #include "app/TForm1.h"
 #include "help/ApplicationHelp.h"
@@ -11,8 +16,25 @@
 #include "platform/EndRequests.h"
 #include "platform/LinuxPlatform.h"
 
+namespace {
+
+void print(std::FILE* to, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fflush(to);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    // --help and --version answer without a display.
+    if (const auto early = stampwell::CommandLine::earlyAction(std::vector<std::string>(argv + 1, argv + argc))) {
+        print(stdout,
+              *early == stampwell::CommandLine::Action::Help ? stampwell::CommandLine::helpText()
+                                                             : stampwell::CommandLine::versionText(STAMPWELL_VERSION));
+        return std::ferror(stdout) ? 1 : 0;
+    }
     // A signal that asks the program to end runs the close query; without
     // the pipe (no descriptor left) the signals keep their usual effect.
     static_cast<void>(stampwell::EndRequests::catchSignals());
@@ -30,10 +52,20 @@ int main(int argc, char** argv)
         }));
 
     // The toolkit has taken its own options: a folder (or a file in it) may
-    // follow, its bytes as given. An empty one names none, as for `cd`.
+    // follow, its bytes as given, or a file:// address read as a drop is.
+    stampwell::CommandLine::Parsed given =
+        stampwell::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     stampwell::TForm1::Outside outside{.folders = &platform, .startFolder = std::nullopt};
-    if (argc > 1 && argv[1][0] != '\0')
-        outside.startFolder = std::string(argv[1]);
+    if (given.folder && given.folderIsUri) {
+        // An address of another machine names no folder here.
+        if (const auto path = stampwell::FolderDrops::localPath(*given.folder))
+            outside.startFolder = *path;
+        else
+            given.ignored.insert(given.ignored.begin(), *given.folder);
+    } else {
+        outside.startFolder = given.folder;
+    }
+    print(stderr, stampwell::CommandLine::ignoredLine(given.ignored));
 
     stampwell::TForm1 window(platform, std::move(outside));
     int status = 0;
