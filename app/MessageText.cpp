@@ -11,7 +11,15 @@ std::string MessageText::forErrorBox(const std::string& message)
 
 std::string MessageText::cannotOpenFolder(const std::string& folder, const std::string& reason)
 {
-    return "Unable to open the folder " + folder + ": " + reason;
+    std::string shown;
+    for (const char c : folder)
+        shown += c == '\0' ? std::string("%00") : std::string(1, c);
+    return "Unable to open the folder " + shown + ": " + reason;
+}
+
+std::string MessageText::nulInName()
+{
+    return "A name cannot hold the character NUL (%00)";
 }
 
 }  // namespace stampwell

@@ -12,8 +12,11 @@ public:
 
     // A folder named from outside the window (its command line, a drop)
     // that cannot be opened: the folder as the program shows folders, and
-    // why.
+    // why. A NUL in it is shown as "%00", as an address encodes it.
     static std::string cannotOpenFolder(const std::string& folder, const std::string& reason);
+
+    // Why a path with a NUL in a name cannot be opened.
+    static std::string nulInName();
 };
 
 }  // namespace stampwell

@@ -153,7 +153,10 @@ void TForm1::OpenOutsideFolder(const std::string& linuxPath)
             throw InOutError(code);
         DirectoryListBox1->setFolderPath(folder);
     } catch (const InOutError& e) {
-        throw std::runtime_error(MessageText::cannotOpenFolder(shown, e.what()));
+        // No name holds a NUL (a dropped address may encode one): said so,
+        // rather than the code the system gives any invalid name.
+        const bool nul = e.code() == syserr::InvalidName && linuxPath.find('\0') != std::string::npos;
+        throw std::runtime_error(MessageText::cannotOpenFolder(shown, nul ? MessageText::nulInName() : e.what()));
     }
     DriveComboBox1->setDrive(folder.drive);
     // Also when the lists showed that folder already.

@@ -9,8 +9,8 @@ int systemErrorFromErrno(int e)
     switch (e) {
     case 0: return syserr::Success;
     case ENOENT: return syserr::FileNotFound;
-    case ENOTDIR:
-    case ELOOP: return syserr::PathNotFound;
+    case ENOTDIR: return syserr::NotAFolder;
+    case ELOOP: return syserr::LinkLoop;
     case EACCES:
     case EPERM:
     // Opening a folder as a file is refused, as Windows refuses it.
@@ -60,6 +60,9 @@ std::string inOutErrorText(int code)
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
+    // Said in words, where the code alone would leave the user guessing.
+    case 267: return "Not a folder: a name in the path is a file";
+    case 1921: return "Too many levels of links: a link in the path may lead round in a loop";
     default: return "I/O error " + std::to_string(code);
     }
 }

@@ -26,6 +26,11 @@ constexpr int BadNetPath = 53;
 constexpr int NotSameDevice = 17;
 constexpr int WriteProtect = 19;
 constexpr int GenFailure = 31;
+// A name on the way is not a folder (ERROR_DIRECTORY).
+constexpr int NotAFolder = 267;
+// Links that lead round in a loop, or too many of them in a row
+// (ERROR_CANT_RESOLVE_FILENAME).
+constexpr int LinkLoop = 1921;
 }  // namespace syserr
 
 // The one table from errno to the Windows code that means the same.

@@ -78,6 +78,7 @@ void prepare(WindowFixture& f)
     f.folder.makeFolder("locked");
     f.folder.makeFile("locked/inside.txt");
     f.platform.notReadyFolders.insert(f.folder.file("locked"));
+    std::filesystem::create_directory_symlink("loop", f.folder.file("loop"));
     f.second.makeFolder("target");
     f.second.makeFile("target/t.txt");
     std::filesystem::create_directory_symlink(f.second.file("target"), f.folder.file("to-e"));
@@ -190,6 +191,12 @@ void OutsideFolderTest::commandLineFolder_data()
                                         << QByteArray("Unable to open the folder D:\\no\xff\\x: File not found");
     QTest::newRow("cannot be entered") << QByteArray("locked") << QByteArray("hist") << 'd' << hist
                                        << QByteArray("Unable to open the folder D:\\locked: I/O error 21");
+    QTest::newRow("a file named as a folder")
+        << QByteArray("sub/file.txt/") << QByteArray("hist") << 'd' << hist
+        << QByteArray("Unable to open the folder D:\\sub\\file.txt: Not a folder: a name in the path is a file");
+    QTest::newRow("a link loop") << QByteArray("loop/x") << QByteArray("hist") << 'd' << hist
+                                 << QByteArray("Unable to open the folder D:\\loop\\x: Too many levels of links: a "
+                                               "link in the path may lead round in a loop");
 }
 
 void OutsideFolderTest::commandLineFolder()
@@ -234,6 +241,11 @@ void OutsideFolderTest::droppedFolder_data()
                                        << false << false << "Unable to open the folder D:\\locked: I/O error 21";
     QTest::newRow("missing") << QByteArray("gone") << QByteArray("hist") << QStringList{"history.txt"} << false << false
                              << "Unable to open the folder D:\\gone: File not found";
+    // A NUL encoded in the address: said so, and shown as it was encoded.
+    QTest::newRow("a NUL in a name") << QByteArray("sub\0x", 5) << QByteArray("hist") << QStringList{"history.txt"}
+                                     << false << true
+                                     << "Unable to open the folder D:\\sub%00x: A name cannot hold the character NUL "
+                                        "(%00)";
 }
 
 void OutsideFolderTest::droppedFolder()

@@ -76,9 +76,9 @@ TEST_F(FolderWalkTest, TellsWhatStoppedIt)
     } cases[] = {
         {{"missing"}, false, syserr::FileNotFound},
         {{"missing", "x"}, false, syserr::FileNotFound},
-        {{"a", "file"}, false, syserr::PathNotFound},
-        {{"a", "file", "x"}, false, syserr::PathNotFound},
-        {{"a", "fifo"}, false, syserr::PathNotFound},
+        {{"a", "file"}, false, syserr::NotAFolder},
+        {{"a", "file", "x"}, false, syserr::NotAFolder},
+        {{"a", "fifo"}, false, syserr::NotAFolder},
         {{"a", "dangling"}, false, syserr::FileNotFound},
         {{"a", ""}, false, syserr::InvalidName},
         {{"a/a\\b"}, false, syserr::InvalidName},
@@ -117,7 +117,7 @@ TEST_F(FolderWalkTest, ALastNameThatIsNoFolderEndsAtItsFolder)
         EXPECT_EQ(identityOf(walked.folder.get()), identityOf(t.file(c.reached)));
     }
     // Only the last name: a file on the way still stops it.
-    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "file", "x"}, rules).error, syserr::PathNotFound);
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "file", "x"}, rules).error, syserr::NotAFolder);
     EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "dangling"}, rules).error, syserr::FileNotFound);
 }
 
@@ -135,7 +135,7 @@ TEST_F(FolderWalkTest, MakesMissingFoldersPrivate)
     }
     // What exists is taken as it is; a file is no folder to make.
     EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "new"}, rules).error, syserr::Success);
-    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "file", "x"}, rules).error, syserr::PathNotFound);
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "file", "x"}, rules).error, syserr::NotAFolder);
     // Without the rule nothing is made.
     EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "other"}).error, syserr::FileNotFound);
     EXPECT_NE(::access(t.file("a/other").c_str(), F_OK), 0);

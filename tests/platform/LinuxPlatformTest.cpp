@@ -182,9 +182,9 @@ TEST_F(LinuxPlatformTest, AFolderThatCannotBeEnteredChangesNothing)
     } cases[] = {
         {"D:\\a\\nope", 2},  // missing, its folder exists
         {"nope", 2},
-        {"D:\\nope\\deeper", 3},  // a folder on the way is missing
-        {"D:\\a\\file.txt", 3},   // a file, not a folder
-        {"file.txt\\x", 3},
+        {"D:\\nope\\deeper", 3},   // a folder on the way is missing
+        {"D:\\a\\file.txt", 267},  // a file, not a folder
+        {"file.txt\\x", 267},
         {"Q:\\", 3},  // no such drive
         {"q:sub", 3},
         {"\\\\server\\share", 53},  // shares do not exist on Linux
@@ -543,7 +543,7 @@ TEST_F(LinuxPlatformTest, FindsTheFolderALinuxPathNamesAsTheFileSystemResolvesIt
         {"to-file", 0, here},
         {"to-folder", 0, {'e', {"target"}}},  // followed, as `cd -P` does
         {"to-folder/", 0, {'e', {"target"}}},
-        {"sub/file.txt/", 3, {'d', {"here", "sub", "file.txt"}}},
+        {"sub/file.txt/", 267, {'d', {"here", "sub", "file.txt"}}},
         {"dangling", 2, {'d', {"here", "dangling"}}},
         {"nope/deeper", 2, {'d', {"here", "nope", "deeper"}}},
         {"", 123, here},
