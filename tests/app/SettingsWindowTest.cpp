@@ -172,6 +172,10 @@ void SettingsWindowTest::placeRestored_data()
     row("far off", "[MainForm]\nTop=99999\nLeft=99999\n", false, -1, -1);
     row("below the screen", "[MainForm]\nTop=800\nLeft=10\n", false, -1, -1);
     row("left of the screen", "[MainForm]\nTop=10\nLeft=-600\n", false, -1, -1);
+    // Enough of the title bar to grab it (100 pixels across), or not: one
+    // pixel in the screen's corner is out of reach.
+    row("grab just on the screen", "[MainForm]\nTop=10\nLeft=700\n", true, 700, 10);
+    row("one pixel on the screen", "[MainForm]\nTop=10\nLeft=799\n", false, -1, -1);
     row("beyond X11's coordinates", "[MainForm]\nTop=65636\nLeft=65636\n", false, -1, -1);
     row("neither a number", "[MainForm]\nTop=abc\nLeft=\n", false, -1, -1);
 }
