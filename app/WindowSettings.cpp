@@ -24,6 +24,14 @@ std::string slotKey(int slot)
     return "Path" + std::to_string(slot);
 }
 
+// Wayland neither tells a program where its window stands nor lets it place
+// one: the window's place there is no place, and the one stored (from an X
+// session) is kept as it is.
+bool placeKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Binds the settings-file object for one load or one save and releases it
 // on every way out, an error included.
 class SettingsFileBinding {
@@ -54,18 +62,21 @@ std::vector<std::string> WindowSettings::load(QWidget& window)
 
     // A coordinate that is not stored, or not a whole number, stays where
     // the window is; without either the desktop places the window, as it
-    // does where the stored place would put the title bar off every screen.
-    const std::optional<int> top = IniInteger::parse(IniFile->ReadString(MainForm, "Top", std::string()));
-    const std::optional<int> left = IniInteger::parse(IniFile->ReadString(MainForm, "Left", std::string()));
-    std::vector<StoredPlace::Area> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    // does where the stored place would leave too little of the title bar
+    // on a screen to grab it.
+    if (placeKnown()) {
+        const std::optional<int> top = IniInteger::parse(IniFile->ReadString(MainForm, "Top", std::string()));
+        const std::optional<int> left = IniInteger::parse(IniFile->ReadString(MainForm, "Left", std::string()));
+        std::vector<StoredPlace::Area> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect g = screen->geometry();
+            screens.push_back({g.x(), g.y(), g.width(), g.height()});
+        }
+        const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+        if (const auto place =
+                StoredPlace::placeFor(left, top, {window.x(), window.y()}, window.width(), titleBar, screens))
+            window.move(place->left, place->top);
     }
-    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    if (const auto place =
-            StoredPlace::placeFor(left, top, {window.x(), window.y()}, window.width(), titleBar, screens))
-        window.move(place->left, place->top);
 
     std::vector<std::string> history;
     for (int slot = 0; slot < HistorySlots; ++slot) {
@@ -81,8 +92,10 @@ void WindowSettings::save(const QWidget& window, const std::vector<std::string>&
     IniFileName = SettingsPath::of(places_);
     const SettingsFileBinding binding(IniFile, files_, IniFileName);
 
-    IniFile->WriteInteger(MainForm, "Top", window.y());
-    IniFile->WriteInteger(MainForm, "Left", window.x());
+    if (placeKnown()) {
+        IniFile->WriteInteger(MainForm, "Top", window.y());
+        IniFile->WriteInteger(MainForm, "Left", window.x());
+    }
     const int entries = std::min(static_cast<int>(history.size()), HistorySlots);
     for (int i = 0; i < entries; ++i)
         IniFile->WriteString(UsedPaths, slotKey(i), history[static_cast<std::size_t>(i)]);

@@ -26,6 +26,8 @@ public:
 
     // Moves the window to its stored place where that is one to use
     // (StoredPlace), and gives the stored history, empty slots left out.
+    // Where the platform cannot tell or set a window's place (Wayland), the
+    // place is neither applied nor saved: the stored one stays in the file.
     std::vector<std::string> load(QWidget& window);
     // Stores the window's place and the first 30 entries of the history, the
     // slots after them emptied, in one replacement of the whole file.

@@ -78,6 +78,11 @@ class InstallDeps(unittest.TestCase):
         for tool in ("ntfs-3g", "exfat-fuse", "exfatprogs", "attr", "dosfstools", "fusefat", "libgtest-dev"):
             self.assertIn(tool, packages)
 
+    def test_the_tests_get_a_wayland_compositor_on_each_release(self):
+        for release in ("12", "13"):
+            self.assertTrue({"weston", "qt6-wayland"} <= asked(release=release))
+        self.assertNotIn("weston", asked("--package", release="12"))
+
     def test_each_release_gets_the_narrow_font_by_its_own_package(self):
         # Debian 13 moved Liberation Sans Narrow out of fonts-liberation.
         self.assertNotIn("fonts-liberation-sans-narrow", asked(release="12"))
