@@ -19,6 +19,7 @@
 #include "app/RadioGroup.h"
 #include "app/SpinEdit.h"
 #include "app/TForm1.h"
+#include "navigation/ComboBoxAccessible.h"
 #include "navigation/DirectoryListBox.h"
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
@@ -102,6 +103,9 @@ void WindowLayout::buildLayout(QMainWindow& window, Platform& platform)
 
 void WindowLayout::buildControls(QMainWindow& window, Platform& platform)
 {
+    // The combo boxes are announced by the names below too, not by their
+    // text.
+    ComboBoxAccessible::install();
     auto* client = new QWidget(&window);
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setAutoFillBackground(true);

@@ -1,5 +1,6 @@
 // The program's identity on the desktop: the class name task bars group by,
 // the name of its desktop entry, and its own icon on the main window.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "app/PathBox.h"
 #include "app/SpinEdit.h"
 #include "app/StampwellApplication.h"
 #include "navigation/DirectoryListBox.h"
@@ -28,6 +30,7 @@ private slots:
     void windowShowsTheProgramsIcon();
     void controlsAreNamed_data();
     void controlsAreNamed();
+    void comboBoxesKeepTheirTextAsTheValue();
 };
 
 void ApplicationIdentityTest::names()
@@ -105,9 +108,43 @@ void ApplicationIdentityTest::controlsAreNamed()
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(a);
     QCOMPARE(int(a->role()), role);
-    // Its own accessible name, or else its visible text.
-    const QString carried = widget->accessibleName().isEmpty() ? a->text(QAccessible::Name) : widget->accessibleName();
-    QCOMPARE(carried, name);
+    // Its own accessible name, or else its visible text, as a screen reader
+    // reads it through the interface: a combo box too, not by its text.
+    QCOMPARE(a->text(QAccessible::Name), name);
+    if (!widget->accessibleName().isEmpty())
+        QCOMPARE(widget->accessibleName(), name);
+}
+
+void ApplicationIdentityTest::comboBoxesKeepTheirTextAsTheValue()
+{
+    WindowFixture f;
+    f.folder.makeFolder("sub");
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The path box as the user types into it; the drive picker as it shows
+    // its drive.
+    w.ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(w.ComboBox1->lineEdit(), QStringLiteral("D:\\sub"));
+    QAccessibleInterface* path = QAccessible::queryAccessibleInterface(w.ComboBox1);
+    QCOMPARE(path->text(QAccessible::Name), QStringLiteral("Path"));
+    QCOMPARE(path->text(QAccessible::Value), QStringLiteral("D:\\sub"));
+    QVERIFY(path->state().editable);
+    QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(w.DriveComboBox1);
+    QCOMPARE(drive->text(QAccessible::Name), QStringLiteral("Drive"));
+    QCOMPARE(drive->text(QAccessible::Value), w.DriveComboBox1->currentText());
+    QVERIFY(!drive->text(QAccessible::Value).isEmpty());
+    QVERIFY(drive->state().expandable);
+    // Its list is its first child, and its action drops the list down.
+    QCOMPARE(drive->childCount(), 1);
+    QCOMPARE(drive->child(0)->object(), w.DriveComboBox1->view());
+    QCOMPARE(path->child(1)->object(), w.ComboBox1->lineEdit());
+    QVERIFY(drive->actionInterface());
+    drive->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(w.DriveComboBox1->view()->isVisible());
+    QVERIFY(drive->state().expanded);
+    w.DriveComboBox1->hidePopup();
 }
 
 int main(int argc, char** argv)

@@ -453,9 +453,9 @@ class WindowCase(unittest.TestCase):
                 group_stops.append(name)
             else:
                 self.assertNotIn(role, (Atspi.Role.UNKNOWN, Atspi.Role.FILLER, Atspi.Role.PANEL), name)
-            # A combo box without an edit field is announced by its current
-            # entry (its label is a relation): the drive picker.
-            stop = "Drive" if role == Atspi.Role.COMBO_BOX and name != "Path" else name
+            # The combo boxes are announced by what they are ("Drive",
+            # "Path"), not by their text.
+            stop = name
             if seen and stop == seen[0] and len(seen) > 3:
                 break
             seen.append(stop)
