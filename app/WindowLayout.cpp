@@ -277,6 +277,7 @@ void WindowLayout::wireOutside(TForm1& form, bool takeDroppedFolders)
             notifier->setEnabled(false);
             UiGuard::run([w] { w->EndSignalReceived(); });
         });
+        EndRequests::answerFromNowOn();
     }
     if (takeDroppedFolders)
         new FolderDrops(w, [w](const std::string& path) { UiGuard::run([&] { w->OpenOutsideFolder(path); }); });

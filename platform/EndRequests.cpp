@@ -17,12 +17,28 @@ constexpr int Caught[] = {SIGTERM, SIGHUP, SIGINT};
 std::atomic<int> writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// Until something reads the pipe, a signal ends the program at once, with
+// its usual effect: there is nothing to save yet, and the start may wait
+// on a display that never answers.
+std::atomic<bool> answered{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 int readEnd = -1;
 int takenSignal = 0;
 
 extern "C" void onEndSignal(int signal)
 {
     const int saved = errno;
+    if (!answered.load()) {
+        // Pending while this handler runs; delivered as it returns.
+        struct sigaction usual {};
+        usual.sa_handler = SIG_DFL;
+        ::sigemptyset(&usual.sa_mask);
+        ::sigaction(signal, &usual, nullptr);
+        ::raise(signal);
+        errno = saved;
+        return;
+    }
     const auto byte = static_cast<unsigned char>(signal);
     // A full pipe already holds requests nobody has taken: one more would
     // add nothing.
@@ -63,6 +79,11 @@ int EndRequests::catchSignals()
 int EndRequests::descriptor()
 {
     return readEnd;
+}
+
+void EndRequests::answerFromNowOn()
+{
+    answered.store(true);
 }
 
 int EndRequests::take()

@@ -4,9 +4,9 @@ namespace stampwell {
 
 // The signals by which the system asks the program to end: SIGTERM (log-off,
 // `kill`, `systemctl stop`), SIGHUP (a closed terminal, log-off) and SIGINT
-// (Ctrl+C). Once caught, each one that comes writes its number to a pipe and
-// does nothing else, so the program can answer it from its event loop, like
-// any other request to close; a signal that comes while a rename holds them
+// (Ctrl+C). Once caught and answered (answerFromNowOn), each one that comes
+// writes its number to a pipe and does nothing else, so the program can
+// answer it from its event loop, like any other request to close; a signal that comes while a rename holds them
 // (EndSignals) is so answered after the rename too. SIGQUIT keeps its usual
 // effect: it is the way to end at once.
 class EndRequests {
@@ -20,6 +20,12 @@ public:
     // The pipe's end that becomes readable when a signal came; -1 before
     // the signals are caught.
     static int descriptor();
+
+    // From now on the pipe is read (the window watches it), and a signal
+    // is written to it. Before, a caught signal ends the program at once
+    // with its usual effect: nothing is there to save, and the start may
+    // be waiting on a display that never answers.
+    static void answerFromNowOn();
 
     // Empties the pipe: the number of the first signal that came since the
     // last take, or 0 when none did. Every later signal counts as the same

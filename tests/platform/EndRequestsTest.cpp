@@ -47,6 +47,7 @@ TEST_F(EndRequestsTest, ASignalToTheProcessBecomesOneRequestAndEndsNothing)
             ::signal(s, SIG_DFL);
         check(1, EndRequests::descriptor() == -1);
         check(2, EndRequests::catchSignals() == 0);
+        EndRequests::answerFromNowOn();
         const int fd = EndRequests::descriptor();
         check(3, fd >= 0);
         check(4, !readable(fd, 0));
@@ -73,12 +74,32 @@ TEST_F(EndRequestsTest, ASignalToTheProcessBecomesOneRequestAndEndsNothing)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
+// Before anything reads the pipe (the window is not there yet), a signal
+// ends the program at once by that signal: nothing would ever answer it.
+TEST_F(EndRequestsTest, ASignalBeforeTheWindowEndsTheProgram)
+{
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) {
+        const auto child = [s] {
+            for (const int each : {SIGTERM, SIGHUP, SIGINT})
+                ::signal(each, SIG_DFL);
+            check(1, EndRequests::catchSignals() == 0);
+            // From another thread, as a signal may come to any.
+            std::thread([s] { ::kill(::getpid(), s); }).join();
+            // Not reached: the signal has ended the process.
+            for (;;)
+                ::pause();
+        };
+        EXPECT_EXIT(child(), ::testing::KilledBySignal(s), "") << strsignal(s);
+    }
+}
+
 TEST_F(EndRequestsTest, ASignalStartedIgnoredStaysIgnored)
 {
     const auto child = [] {
         ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
         ::signal(SIGTERM, SIG_DFL);
         check(1, EndRequests::catchSignals() == 0);
+        EndRequests::answerFromNowOn();
         ::raise(SIGHUP);
         check(2, !readable(EndRequests::descriptor(), 50));
         struct sigaction now {};
@@ -117,6 +138,7 @@ TEST_F(EndRequestsTest, ASignalDuringARenamesTwoStepsWaitsForTheSecond)
         test::WorkingFolder inside(folder.path());
         ::signal(SIGTERM, SIG_DFL);
         check(1, EndRequests::catchSignals() == 0);
+        EndRequests::answerFromNowOn();
         FolderContents::write(folder.path(), {{"REPORT.TXT", "R"}});
         check(2, ::link("REPORT.TXT", "report.txt") == 0);
         bool takenBetween = true;
