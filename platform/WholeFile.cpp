@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,8 @@ namespace {
 
 constexpr int MaxLinkHops = 40;
 constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t TemporarySuffixLength = 8;
+constexpr std::string_view TemporaryMark = ".stampwell-save-";
+constexpr std::size_t TemporarySuffixLength = 12;
 
 // Opens the folder that holds the path's last name, walking from the root,
 // and makes the folders that are missing where asked to.
@@ -73,15 +75,18 @@ std::string temporaryName(const std::string& name)
     // Seeded afresh each time: processes forked from one another draw
     // names of their own.
     std::mt19937 random{std::random_device{}()};
-    std::string out = "." + name + ".";
+    std::string out = "." + name + std::string(TemporaryMark);
     for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
         out += TemporaryLetters[random() % (sizeof TemporaryLetters - 1)];
     return out;
 }
 
 // Removes the hidden files that replacements of `name` killed on the way
-// left behind. A live replacement holds its file locked from before it has
-// a name, so a file whose lock can be taken is one nobody works on; it goes
+// left behind, and nothing else: a regular file of the exact pattern, the
+// user's own (root no exception, so another user's file of that name
+// stays), with no second link (a link to it elsewhere is the user's own
+// file). A live replacement holds its file locked from before it has a
+// name, so a file whose lock can be taken is one nobody works on; it goes
 // while this side holds the lock, and only if the name still is that file.
 void removeLeftTemporaries(int folder, const std::string& name)
 {
@@ -95,6 +100,7 @@ void removeLeftTemporaries(int folder, const std::string& name)
     while (const dirent* e = ::readdir(stream.get()))
         if (WholeFile::isTemporaryName(e->d_name, name))
             left.emplace_back(e->d_name);
+    const uid_t user = ::geteuid();
     for (const std::string& candidate : left) {
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         FileDescriptor fd(::openat(folder, candidate.c_str(), O_RDONLY | flags));
@@ -102,11 +108,12 @@ void removeLeftTemporaries(int folder, const std::string& name)
             fd.reset(::openat(folder, candidate.c_str(), O_WRONLY | flags));
         struct stat held {};
         struct stat named {};
-        if (!fd || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode))
+        if (!fd || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != user || held.st_nlink != 1)
             continue;
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             continue;  // a replacement is writing it
-        if (::fstatat(folder, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+        if (::fstatat(folder, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named)
+            && named.st_nlink == 1)
             (void)::unlinkat(folder, candidate.c_str(), 0);
     }
 }
@@ -369,10 +376,12 @@ int WholeFile::writeAll(int fd, const std::string& bytes)
 
 bool WholeFile::isTemporaryName(std::string_view candidate, std::string_view name)
 {
-    if (candidate.size() != name.size() + 2 + TemporarySuffixLength || candidate[0] != '.'
-        || candidate.substr(1, name.size()) != name || candidate[1 + name.size()] != '.')
+    const std::size_t prefix = 1 + name.size() + TemporaryMark.size();
+    if (candidate.size() != prefix + TemporarySuffixLength || candidate[0] != '.'
+        || candidate.substr(1, name.size()) != name
+        || candidate.substr(1 + name.size(), TemporaryMark.size()) != TemporaryMark)
         return false;
-    for (const char c : candidate.substr(name.size() + 2))
+    for (const char c : candidate.substr(prefix))
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
     return true;

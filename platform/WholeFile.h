@@ -29,11 +29,12 @@ public:
     // followed and its target replaced. Made folders get mode 0700.
     //
     // The new file has no name until it is whole where the file system
-    // allows (O_TMPFILE), else a hidden one (TemporaryName). Either way it
-    // is locked (flock) from before it has a name until it has the old
+    // allows (O_TMPFILE), else a hidden one (isTemporaryName). Either way
+    // it is locked (flock) from before it has a name until it has the old
     // file's, and every replacement first removes the hidden files of this
-    // name that no live replacement holds: those that a killed process
-    // left behind. Where the file system refuses to rename onto a name in
+    // name that a killed replacement left behind: a regular file of that
+    // exact name pattern, of the user's own (root no exception), with no
+    // other link, whose lock it can take. Where the file system refuses to rename onto a name in
     // use (FAT through fusefat 0.3), the old file first moves to a hidden
     // name of its own: a crash in the moment before the new file has the
     // name leaves neither under it.
@@ -48,7 +49,9 @@ public:
     [[nodiscard]] static int writeAll(int fd, const std::string& bytes);
 
     // Whether a name is one of the hidden names a replacement of `name`
-    // gives its new file: "." name "." and eight of a-z and 0-9.
+    // gives its new file: "." name ".stampwell-save-" and twelve of a-z and
+    // 0-9, a form of the program's own that a user's copy of the file
+    // (".Stampwell.INI.backup01") does not take.
     [[nodiscard]] static bool isTemporaryName(std::string_view candidate, std::string_view name);
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <ostream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,21 +222,25 @@ TEST(WholeFile, RemovesOnlyTheHiddenFilesThatKilledReplacementsLeft)
 {
     TempFolder t;
     const std::string ini = t.makeFile("Stampwell.INI", "old\n");
-    t.makeFile(".Stampwell.INI.k1lled00", "left by a killed save");
+    t.makeFile(".Stampwell.INI.stampwell-save-k1lled000000", "left by a killed save");
     // A save that runs now holds its file locked.
-    const std::string live = t.makeFile(".Stampwell.INI.runs0000", "being written");
+    const std::string live = t.makeFile(".Stampwell.INI.stampwell-save-runs00000000", "being written");
     const FileDescriptor held(::open(live.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
     // Names of another pattern, and what is no regular file, stay.
-    std::vector<std::string> kept = {".Stampwell.INI.runs0000", "Stampwell.INI"};
-    for (const std::string name : {".Stampwell.INI.ABCDEFGH", ".Stampwell.INI.abcdefgh~", ".Stampwell.INI.abcdefg",
-                                   "Stampwell.INI.abcdefgh", ".Other.INI.abcdefgh", ".stampwell.ini.abcdefgh"}) {
+    std::vector<std::string> kept = {".Stampwell.INI.stampwell-save-runs00000000", "Stampwell.INI"};
+    for (const std::string name :
+         {".Stampwell.INI.stampwell-save-ABCDEFGHIJKL", ".Stampwell.INI.stampwell-save-abcdefghijkl~",
+          ".Stampwell.INI.stampwell-save-abcdefghijk", "Stampwell.INI.stampwell-save-abcdefghijkl",
+          ".Other.INI.stampwell-save-abcdefghijkl", ".stampwell.ini.stampwell-save-abcdefghijkl",
+          ".Stampwell.INI.abcdefgh"}) {
         t.makeFile(name, "x");
         kept.push_back(name);
     }
-    t.makeFolder(".Stampwell.INI.folder00");
-    ASSERT_EQ(::symlink("Stampwell.INI", t.file(".Stampwell.INI.link0000").c_str()), 0);
-    kept.insert(kept.end(), {".Stampwell.INI.folder00", ".Stampwell.INI.link0000"});
+    t.makeFolder(".Stampwell.INI.stampwell-save-folder000000");
+    ASSERT_EQ(::symlink("Stampwell.INI", t.file(".Stampwell.INI.stampwell-save-link00000000").c_str()), 0);
+    kept.insert(kept.end(),
+                {".Stampwell.INI.stampwell-save-folder000000", ".Stampwell.INI.stampwell-save-link00000000"});
     std::sort(kept.begin(), kept.end());
 
     EXPECT_EQ(replace(ini, "new\n"), 0);
@@ -242,6 +248,70 @@ TEST(WholeFile, RemovesOnlyTheHiddenFilesThatKilledReplacementsLeft)
     EXPECT_EQ(contentOf(live), "being written");
     EXPECT_EQ(contentOf(ini), "new\n");
 }
+
+// The clean-up of a save takes only what a killed save of the program left
+// behind. A user's own copies of the settings file (a hidden name with a
+// suffix of eight letters and digits, as saves once made them), a second
+// link of a file kept elsewhere, and another user's file of the save's own
+// pattern, in a shared sticky folder as well, all stay, also for root.
+struct KeptFileCase {
+    const char* name;
+    const char* kind;  // "file", "hard link", "other user's"
+    bool sticky;
+};
+
+void PrintTo(const KeptFileCase& c, std::ostream* os)
+{
+    *os << c.kind << " " << c.name << (c.sticky ? " in a sticky folder" : "");
+}
+
+class KeptFileTest : public testing::TestWithParam<KeptFileCase> {};
+
+TEST_P(KeptFileTest, StaysThroughASave)
+{
+    const KeptFileCase& c = GetParam();
+    const std::string kind = c.kind;
+    if (kind == "other user's" && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    TempFolder t;
+    if (c.sticky) {
+        ASSERT_EQ(::chmod(t.path().c_str(), 01777), 0);
+    }
+    const std::string ini = t.makeFile("Stampwell.INI", "old\n");
+    const std::string kept = t.file(c.name);
+    const std::string keep = t.makeFolder("elsewhere") + "/keep.txt";
+    if (kind == "hard link") {
+        std::ofstream(keep) << "the user's own";
+        ASSERT_EQ(::link(keep.c_str(), kept.c_str()), 0);
+    } else {
+        t.makeFile(c.name, "the user's own");
+    }
+    if (kind == "other user's") {
+        ASSERT_EQ(::chown(kept.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+    }
+    // What a killed save left goes in the same clean-up.
+    t.makeFile(".Stampwell.INI.stampwell-save-k1lled000000", "left by a killed save");
+
+    EXPECT_EQ(replace(ini, "new\n"), 0);
+    EXPECT_EQ(contentOf(ini), "new\n");
+    EXPECT_EQ(contentOf(kept), "the user's own");
+    EXPECT_FALSE(std::filesystem::exists(t.file(".Stampwell.INI.stampwell-save-k1lled000000")));
+    if (kind == "hard link") {
+        EXPECT_EQ(contentOf(keep), "the user's own");
+    }
+}
+
+const KeptFileCase keptFileCases[] = {
+    {".Stampwell.INI.backup01", "file", false},
+    {".Stampwell.INI.20240612", "file", false},
+    {".Stampwell.INI.hardlnk1", "hard link", false},
+    {".Stampwell.INI.stampwell-save-hardlnk10000", "hard link", false},
+    {".Stampwell.INI.stampwell-save-0ther0000000", "other user's", false},
+    {".Stampwell.INI.stampwell-save-0ther0000000", "other user's", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptFileTest, testing::ValuesIn(keptFileCases));
 
 TEST(WholeFile, MakesMissingFoldersPrivateOnlyWhenAsked)
 {
