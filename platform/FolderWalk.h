@@ -26,6 +26,12 @@ struct FolderWalkRules {
     bool lastMayBeFile = false;
     // A folder on the way that does not exist is made, mode 0700.
     bool makeMissing = false;
+    // Links on the way are followed only where the user who runs the
+    // program (its effective id) or root owns them: another user's link,
+    // which that user may aim anywhere, refuses the walk (5), as the
+    // kernel's protected_symlinks does in shared folders. A link's text is
+    // read from the very entry whose owner was looked at.
+    bool ownLinksOnly = false;
     // Gives the name to open in a folder for the name walked, as the folder
     // stores it; called with each folder on the way, before the name is
     // opened in it.
@@ -35,7 +41,7 @@ struct FolderWalkRules {
 // Reaches a folder one name at a time, each opened in the folder before
 // (openat), never through a whole path text: a folder may lie deeper than
 // any path the system takes, and a name may hold "\". Links on the way are
-// followed. Every name is one name: an empty one, or one with "/" or a NUL
+// followed (see ownLinksOnly). Every name is one name: an empty one, or one with "/" or a NUL
 // byte in it, is refused (123).
 class FolderWalk {
 public:

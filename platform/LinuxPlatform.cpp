@@ -688,21 +688,23 @@ std::string LinuxPlatform::userDatabaseHome()
     }
 }
 
+// The settings file is the user's own: another user's file, folder or link
+// on the way is refused (WholeFile::Owners).
 int LinuxPlatform::readFile(const std::string& path, std::string& out)
 {
-    return WholeFile::read(path, out);
+    return WholeFile::read(path, out, WholeFile::Owners::UsersOwn);
 }
 
 int LinuxPlatform::replaceFile(const std::string& path, const std::string& bytes)
 {
     return WholeFile::replace(
         path, bytes, [this](int fd, const std::string& b) { return writeFileBytes(fd, b); },
-        WholeFile::MissingFolders::Make);
+        WholeFile::MissingFolders::Make, WholeFile::Owners::UsersOwn);
 }
 
 int LinuxPlatform::replaceableFile(const std::string& path)
 {
-    return WholeFile::replaceable(path);
+    return WholeFile::replaceable(path, WholeFile::Owners::UsersOwn);
 }
 
 std::string LinuxPlatform::shownPath(const std::string& path)

@@ -27,9 +27,11 @@ constexpr std::string_view TemporaryMark = ".stampwell-save-";
 constexpr std::size_t TemporarySuffixLength = 12;
 
 // Opens the folder that holds the path's last name, walking from the root,
-// and makes the folders that are missing where asked to.
+// and makes the folders that are missing where asked to. For the user's own
+// files the folder must be the user's, reached through no other user's link.
 int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std::string& name,
-                      WholeFile::MissingFolders missing = WholeFile::MissingFolders::Refuse)
+                      WholeFile::MissingFolders missing = WholeFile::MissingFolders::Refuse,
+                      WholeFile::Owners owners = WholeFile::Owners::Any)
 {
     if (linuxPath.empty() || linuxPath[0] != '/' || linuxPath.find('\0') != std::string::npos)
         return syserr::InvalidName;
@@ -38,10 +40,18 @@ int openHoldingFolder(const std::string& linuxPath, FileDescriptor& folder, std:
         return syserr::InvalidName;
     FolderWalkRules rules;
     rules.makeMissing = missing == WholeFile::MissingFolders::Make;
+    rules.ownLinksOnly = owners == WholeFile::Owners::UsersOwn;
     WalkedFolder walked = FolderWalk::open("/", std::span(names).first(names.size() - 1), rules);
     // A missing folder on the way is a missing path, not a missing file.
     if (walked.error)
         return walked.error == syserr::FileNotFound ? syserr::PathNotFound : walked.error;
+    if (owners == WholeFile::Owners::UsersOwn) {
+        struct stat st {};
+        if (::fstat(walked.folder.get(), &st) != 0)
+            return lastSystemError();
+        if (st.st_uid != ::geteuid())
+            return syserr::AccessDenied;
+    }
     folder = std::move(walked.folder);
     name = names.back();
     return syserr::Success;
@@ -53,16 +63,71 @@ std::string folderPart(const std::string& linuxPath)
     return slash == 0 ? std::string("/") : linuxPath.substr(0, slash);
 }
 
-// Follows a link found at `name` in `folder` to the path it gives.
-int linkTarget(int folder, const std::string& name, const std::string& linuxPath, std::string& next)
+// Follows a link found at `name` in `folder` to the path it gives. For the
+// user's own files the link must be the user's or root's, and its text is
+// read from the very entry whose owner was looked at.
+int linkTarget(int folder, const std::string& name, const std::string& linuxPath, WholeFile::Owners owners,
+               std::string& next)
 {
     std::string target;
-    if (const int rc = LinkText::read(folder, name, target))
+    if (owners == WholeFile::Owners::UsersOwn) {
+        const FileDescriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!link || ::fstat(link.get(), &st) != 0)
+            return lastSystemError();
+        if (!S_ISLNK(st.st_mode) || (st.st_uid != ::geteuid() && st.st_uid != 0))
+            return syserr::AccessDenied;
+        if (const int rc = LinkText::read(link.get(), "", target))
+            return rc;
+    } else if (const int rc = LinkText::read(folder, name, target)) {
         return rc;
+    }
     if (target.empty())
         return syserr::PathNotFound;
     next = target[0] == '/' ? target : folderPart(linuxPath) + "/" + target;
     return syserr::Success;
+}
+
+// Where a path's file lies, links at its last name followed, and what is
+// there (looked at without following).
+struct Reached {
+    FileDescriptor folder;
+    std::string name;
+    struct stat st {};
+    bool exists = false;
+};
+
+int reach(std::string linuxPath, WholeFile::MissingFolders missing, WholeFile::Owners owners, Reached& out)
+{
+    for (int hops = 0;; ++hops) {
+        FileDescriptor folder;
+        std::string name;
+        if (const int rc = openHoldingFolder(linuxPath, folder, name, missing, owners))
+            return rc;
+        struct stat st {};
+        bool exists = true;
+        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return lastSystemError();
+            exists = false;
+        }
+        if (exists && S_ISLNK(st.st_mode)) {
+            if (hops >= MaxLinkHops)
+                return syserr::PathNotFound;
+            std::string next;
+            if (const int rc = linkTarget(folder.get(), name, linuxPath, owners, next))
+                return rc;
+            linuxPath = std::move(next);
+            continue;
+        }
+        if (exists && owners == WholeFile::Owners::UsersOwn && st.st_uid != ::geteuid())
+            return syserr::AccessDenied;
+        out.folder = std::move(folder);
+        out.name = std::move(name);
+        out.st = st;
+        out.exists = exists;
+        return syserr::Success;
+    }
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -232,37 +297,25 @@ int replaceStepwise(int folder, const std::string& name, const struct stat& old,
 }
 
 int replaceIn(const std::string& linuxPath, const std::string& bytes, const WholeFile::Writer& write,
-              WholeFile::MissingFolders missing, int hops)
+              WholeFile::MissingFolders missing, WholeFile::Owners owners)
 {
-    FileDescriptor folder;
-    std::string name;
-    if (const int rc = openHoldingFolder(linuxPath, folder, name, missing))
+    // A link at the name is followed: renaming over it would put a file in
+    // its place, so what it points to is written instead.
+    Reached reached;
+    if (const int rc = reach(linuxPath, missing, owners, reached))
         return rc;
-
-    struct stat old {};
-    bool exists = true;
-    if (::fstatat(folder.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
-            return lastSystemError();
-        exists = false;
-    }
-    if (exists && S_ISLNK(old.st_mode)) {
-        // Renaming over the link would put a file in its place: write to
-        // what it points to instead.
-        if (hops >= MaxLinkHops)
-            return syserr::PathNotFound;
-        std::string next;
-        if (const int rc = linkTarget(folder.get(), name, linuxPath, next))
-            return rc;
-        return replaceIn(next, bytes, write, missing, hops + 1);
-    }
+    const FileDescriptor folder = std::move(reached.folder);
+    const std::string name = std::move(reached.name);
+    const struct stat old = reached.st;
+    const bool exists = reached.exists;
     if (exists && (!S_ISREG(old.st_mode) || isReadOnlyMode(old.st_mode)))
         return syserr::AccessDenied;
 
     removeLeftTemporaries(folder.get(), name);
 
-    // Made as a new file is (0666 less the umask); an old file's bits follow.
-    const mode_t mode = 0666;
+    // A new file is the user's alone (it holds where the user works); an
+    // old file's bits follow.
+    const mode_t mode = 0600;
     Temporary temp;
     bool unsupported = false;
     int rc = createUnnamed(folder.get(), mode, temp, unsupported);
@@ -305,19 +358,30 @@ int replaceIn(const std::string& linuxPath, const std::string& bytes, const Whol
 
 }  // namespace
 
-int WholeFile::read(const std::string& linuxPath, std::string& out)
+int WholeFile::read(const std::string& linuxPath, std::string& out, Owners owners)
 {
-    FileDescriptor folder;
-    std::string name;
-    if (const int rc = openHoldingFolder(linuxPath, folder, name))
-        return rc;
-    FileDescriptor fd(::openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd;
+    constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (owners == Owners::UsersOwn) {
+        Reached reached;
+        if (const int rc = reach(linuxPath, MissingFolders::Refuse, owners, reached))
+            return rc;
+        if (!reached.exists)
+            return syserr::FileNotFound;
+        fd.reset(::openat(reached.folder.get(), reached.name.c_str(), ReadFlags | O_NOFOLLOW));
+    } else {
+        FileDescriptor folder;
+        std::string name;
+        if (const int rc = openHoldingFolder(linuxPath, folder, name))
+            return rc;
+        fd.reset(::openat(folder.get(), name.c_str(), ReadFlags));
+    }
     if (!fd)
         return errno == ENOENT ? syserr::FileNotFound : lastSystemError();
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return lastSystemError();
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode) || (owners == Owners::UsersOwn && st.st_uid != ::geteuid()))
         return syserr::AccessDenied;
     // Read straight into the text, in one piece where the size holds.
     std::string text;
@@ -342,20 +406,19 @@ int WholeFile::read(const std::string& linuxPath, std::string& out)
 }
 
 int WholeFile::replace(const std::string& linuxPath, const std::string& bytes, const Writer& write,
-                       MissingFolders folders)
+                       MissingFolders folders, Owners owners)
 {
-    return replaceIn(linuxPath, bytes, write, folders, 0);
+    return replaceIn(linuxPath, bytes, write, folders, owners);
 }
 
-int WholeFile::replaceable(const std::string& linuxPath)
+int WholeFile::replaceable(const std::string& linuxPath, Owners owners)
 {
-    FileDescriptor folder;
-    std::string name;
-    if (const int rc = openHoldingFolder(linuxPath, folder, name))
+    Reached reached;
+    if (const int rc = reach(linuxPath, MissingFolders::Refuse, owners, reached))
         return rc;
-    struct stat st {};
-    if (::fstatat(folder.get(), name.c_str(), &st, 0) != 0)
-        return errno == ENOENT ? syserr::FileNotFound : lastSystemError();
+    if (!reached.exists)
+        return syserr::FileNotFound;
+    const struct stat& st = reached.st;
     return S_ISREG(st.st_mode) && !isReadOnlyMode(st.st_mode) ? syserr::Success : syserr::AccessDenied;
 }
 

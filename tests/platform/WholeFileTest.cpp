@@ -79,11 +79,12 @@ TEST(WholeFile, ReplacesWholeAndKeepsTheModeBits)
     EXPECT_EQ(modeOf(ini) & 07777, 0640u);
     EXPECT_EQ(namesIn(t.path()), std::vector<std::string>{"Stampwell.INI"});  // no temporary file left
 
-    // A new file gets the usual mode of a created file.
+    // A new file is the user's alone: what it holds (the folders the user
+    // worked in) is nobody else's to read, whatever the umask.
     const mode_t mask = ::umask(022);
     EXPECT_EQ(replace(t.file("fresh"), "x"), 0);
     ::umask(mask);
-    EXPECT_EQ(modeOf(t.file("fresh")) & 07777, 0644u);
+    EXPECT_EQ(modeOf(t.file("fresh")) & 07777, 0600u);
 }
 
 // Where the file system refuses to rename onto a name in use (fusefat from
