@@ -1,12 +1,15 @@
 #include "help/HelpSearchIndex.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEngineCore>
 #include <QHelpSearchEngine>
 #include <memory>
+#include <string>
+
+#include "platform/CacheFolder.h"
+#include "platform/ErrorCodes.h"
 
 namespace stampwell {
 
@@ -20,19 +23,6 @@ const QString CopiedFromKey = QStringLiteral("StampwellCopiedFrom");
 QString identity(const QFileInfo& collection)
 {
     return QStringLiteral("%1 %2").arg(collection.size()).arg(collection.lastModified().toMSecsSinceEpoch());
-}
-
-// Creates the folders of `path` that are missing, readable by their owner
-// only, as a cache of the user's should be.
-bool makePrivateFolders(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return true;
-    const QString parent = info.path();
-    if (parent == path || !makePrivateFolders(parent))
-        return false;
-    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
 }
 
 }  // namespace
@@ -110,16 +100,22 @@ QHelpEngineCore* HelpSearchIndex::openCacheCopy(QHelpEngineCore* collection, con
         return copy;
     };
 
-    std::unique_ptr<QHelpEngineCore> copy = open();
-    if (QFileInfo(copyFile).isFile() && copy->setupData() && copy->customValue(CopiedFromKey).toString() == from)
-        return copy.release();
-    copy.reset();
+    // The folder is used as it is only when it is a folder of the user's own
+    // that nobody else may write: a link there (to a folder of the user's
+    // notes, say) is never written through.
+    const std::string folderBytes = QFile::encodeName(folder).toStdString();
+    std::unique_ptr<QHelpEngineCore> copy;
+    if (CacheFolder::usable(folderBytes) == syserr::Success) {
+        copy = open();
+        if (QFileInfo(copyFile).isFile() && copy->setupData() && copy->customValue(CopiedFromKey).toString() == from)
+            return copy.release();
+        copy.reset();
+    }
 
-    // Made from another state of the collection, or damaged: made again, and
-    // its index with it.
-    QFile::remove(copyFile);
-    QDir(indexFolder(copyFile)).removeRecursively();
-    if (!makePrivateFolders(folder) || !collection->copyCollectionFile(copyFile))
+    // Made from another state of the collection, damaged, or not a folder
+    // of the user's own: made again, and its index with it, in a folder
+    // emptied (or made) without following a link.
+    if (CacheFolder::remake(folderBytes) != syserr::Success || !collection->copyCollectionFile(copyFile))
         return nullptr;
     copy = open();
     if (!copy->setupData() || !copy->setCustomValue(CopiedFromKey, from))

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <memory>
+#include <sys/stat.h>
 
 #include "help/HelpRequest.h"
 #include "help/HelpSearchIndex.h"
@@ -13,6 +15,7 @@
 #include "help/HelpViewerService.h"
 #include "support/FolderState.h"
 #include "support/InstalledHelp.h"
+#include "support/OtherUser.h"
 #include "support/ScopedVariable.h"
 #include "support/TablePlaces.h"
 #include "support/TempFolder.h"
@@ -23,6 +26,7 @@ using stampwell::HelpViewer;
 using stampwell::HelpViewerService;
 using stampwell::test::FolderState;
 using stampwell::test::InstalledHelp;
+using stampwell::test::OtherUser;
 using stampwell::test::ScopedVariable;
 using stampwell::test::TablePlaces;
 using stampwell::test::TempFolder;
@@ -35,6 +39,8 @@ private slots:
     void newCollectionIsCopiedAgain();
     void withoutACacheFolderNothingIsBuilt();
     void serviceBuildsInTheCacheItsPlacesName();
+    void cacheNeverFollowsALink_data();
+    void cacheNeverFollowsALink();
 };
 
 namespace {
@@ -153,6 +159,65 @@ void HelpSearchIndexTest::serviceBuildsInTheCacheItsPlacesName()
     QVERIFY2(made.contains(QLatin1String("stampwell/help-")), qPrintable(made));
     QVERIFY2(made.contains(QLatin1String(".Stampwell/fts f")), qPrintable(made));
     QVERIFY(std::filesystem::is_empty(elsewhere.path()));
+}
+
+// Where the cache folder, or the cache's "stampwell" folder, is a link, or
+// a folder of another user's, building the index there never writes or
+// removes through it: a folder of the user's own that it leads to (with a
+// Stampwell.qhc and a .Stampwell/ of its own) keeps every file.
+void HelpSearchIndexTest::cacheNeverFollowsALink_data()
+{
+    QTest::addColumn<QString>("kind");
+    // The user's own link at help-<hash>: removed itself, a folder made.
+    QTest::newRow("own link at the cache folder") << QStringLiteral("own");
+    // Another user's link or folder in a shared cache: not used at all.
+    QTest::newRow("another user's link at stampwell") << QStringLiteral("other's link");
+    QTest::newRow("another user's stampwell folder") << QStringLiteral("other's folder");
+}
+
+void HelpSearchIndexTest::cacheNeverFollowsALink()
+{
+    QFETCH(QString, kind);
+    const Install install;
+    const std::string notes = install.cache.makeFolder("notes");
+    install.cache.makeFile("notes/Stampwell.qhc", "the user's own");
+    install.cache.makeFolder("notes/.Stampwell");
+    install.cache.makeFile("notes/.Stampwell/notes.txt", "kept");
+    std::string cacheFolder = install.cacheFolder;
+    std::string link = cacheFolder;  // where the link was made
+    std::unique_ptr<OtherUser> other;
+    if (kind == QLatin1String("own")) {
+        QCOMPARE(::symlink(notes.c_str(), install.cacheFolder.c_str()), 0);
+    } else {
+        other = std::make_unique<OtherUser>();
+        if (!other->made())
+            QSKIP(other->why().c_str());
+        QCOMPARE(::chmod(install.cache.path().c_str(), 0755), 0);
+        const std::string shared = install.cache.makeFolder("shared");
+        QCOMPARE(::chmod(shared.c_str(), 01777), 0);
+        cacheFolder = shared + "/stampwell/help-0123456789abcdef";
+        link = kind == QLatin1String("other's link") ? shared + "/stampwell" : cacheFolder;
+        const std::string script = kind == QLatin1String("other's link")
+            ? "ln -s '" + notes + "' '" + shared + "/stampwell'"
+            : "mkdir -m 0777 '" + shared + "/stampwell' && ln -s '" + notes + "' '" + cacheFolder + "'";
+        QCOMPARE(other->run({"/bin/sh", "-c", script}), 0);
+    }
+    const QString before = state(notes);
+    {
+        HelpViewer viewer(install.collection(), cacheFolder);
+        QVERIFY(viewer.isReady());
+        if (kind == QLatin1String("own")) {
+            QCOMPARE(viewer.searchIndex()->source(), HelpSearchIndex::Source::Cache);
+            QVERIFY(indexed(viewer));
+            QVERIFY(search(viewer, QStringLiteral("CamelCase")).contains(QStringLiteral("names.html")));
+        } else {
+            QCOMPARE(viewer.searchIndex()->source(), HelpSearchIndex::Source::Installed);
+        }
+    }
+    QCOMPARE(state(notes), before);
+    struct stat st {};
+    QCOMPARE(::lstat(link.c_str(), &st), 0);
+    QCOMPARE(S_ISLNK(st.st_mode), kind != QLatin1String("own"));
 }
 
 QTEST_MAIN(HelpSearchIndexTest)
