@@ -4,10 +4,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
-#include <algorithm>
 #include <optional>
 
 #include "app/StoredPlace.h"
+#include "settings/IniBuffer.h"
 #include "settings/IniFile.h"
 #include "settings/IniInteger.h"
 #include "settings/SettingsPath.h"
@@ -96,9 +96,18 @@ void WindowSettings::save(const QWidget& window, const std::vector<std::string>&
         IniFile->WriteInteger(MainForm, "Top", window.y());
         IniFile->WriteInteger(MainForm, "Left", window.x());
     }
-    const int entries = std::min(static_cast<int>(history.size()), HistorySlots);
-    for (int i = 0; i < entries; ++i)
-        IniFile->WriteString(UsedPaths, slotKey(i), history[static_cast<std::size_t>(i)]);
+    // A load takes a value of at most IniBuffer::MaxValueLength bytes whole
+    // and cuts a longer one: a folder deeper than that would come back as
+    // a folder that does not exist, and be saved so for good. Such an entry
+    // is left out of the file (it stays in this run's list); the later
+    // entries close up, as a load closes up empty slots.
+    int entries = 0;
+    for (const std::string& entry : history) {
+        if (entries == HistorySlots)
+            break;
+        if (entry.size() <= IniBuffer::MaxValueLength)
+            IniFile->WriteString(UsedPaths, slotKey(entries++), entry);
+    }
     for (int i = entries; i < HistorySlots; ++i)
         IniFile->WriteString(UsedPaths, slotKey(i), std::string());
     // All of it in one replacement: the file holds this close's values or

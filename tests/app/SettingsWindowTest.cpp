@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,7 @@ private slots:
     void historyWithGapsOpensInItsFirstFolder();
     void thirtyOfFortyKeysLoadedAndSaved();
     void longValueCut();
+    void deepFolderLeftOutOfTheFile();
     void deletedEntryLeavesItsSlot();
     void failedSaveIsReportedAndTheWindowCloses_data();
     void failedSaveIsReportedAndTheWindowCloses();
@@ -272,6 +274,42 @@ void SettingsWindowTest::longValueCut()
     f.makeSettingsFile("[UsedPaths]\nPath0=" + value + "\nPath1=D:\\next\n");
     f.open();
     QCOMPARE(f.form->ComboBox1->history(), (std::vector<std::string>{value.substr(0, 2047), "D:\\next"}));
+}
+
+// A history entry longer than a load takes whole is left out of the file:
+// the next start never reads it cut, a folder that does not exist, and
+// never saves the cut text for good.
+void SettingsWindowTest::deepFolderLeftOutOfTheFile()
+{
+    WindowFixture f([](const test::TempFolder& d) {
+        // 25 folders of 200-byte names, entered one at a time: a path of
+        // more than 5,000 bytes.
+        if (::chdir(d.path().c_str()) != 0)
+            throw std::runtime_error("cannot enter " + d.path());
+        for (int i = 0; i < 25; ++i) {
+            const std::string name(200, static_cast<char>('a' + i));
+            if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0)
+                throw std::runtime_error("cannot make the deep folders");
+        }
+        return std::string();  // the process's own folder
+    });
+    f.open();
+    TForm1& w = *f.form;
+    w.show();
+    const std::string deep = w.DirectoryListBox1->currentFolder();
+    QVERIFY(deep.size() > 5000);
+    clickGo(w);
+    w.DirectoryListBox1->setFolder("D:\\");
+    clickGo(w);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(w.ComboBox1->history(), (std::vector<std::string>{"D:\\", deep}));
+
+    closeByExit(f);
+    QVERIFY(f.errors.empty());
+    QCOMPARE(contentOf(f.settingsFile()), mainForm(w) + usedPaths({"D:\\"}));
+    f.form.reset();
+    f.open();
+    QCOMPARE(f.form->ComboBox1->history(), std::vector<std::string>{"D:\\"});
 }
 
 void SettingsWindowTest::deletedEntryLeavesItsSlot()
