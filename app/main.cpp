@@ -1,5 +1,3 @@
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "navigation/UiGuard.h"
 #include "platform/EndRequests.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/OwnedFile.h"
 
 namespace {
 
@@ -46,10 +45,9 @@ int main(int argc, char** argv)
     stampwell::HelpViewerService help(platform);
     stampwell::ApplicationHelp::setService(&help);
     const std::string program = platform.programFile();
+    // Only a collection that no other user can have put or changed there.
     stampwell::ApplicationHelp::setHelpFile(
-        stampwell::HelpFile::locate(stampwell::HelpFile::folderOf(program), [](const std::string& path) {
-            return QFileInfo(QFile::decodeName(path.c_str())).isFile();
-        }));
+        stampwell::HelpFile::locate(stampwell::HelpFile::folderOf(program), &stampwell::OwnedFile::safe));
 
     // The toolkit has taken its own options: a folder (or a file in it) may
     // follow, its bytes as given, or a file:// address read as a drop is.

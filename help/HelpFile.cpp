@@ -13,18 +13,26 @@ std::string joined(const std::string& folder, const std::string& rest)
 
 }  // namespace
 
-std::string HelpFile::locate(const std::string& programFolder, const std::function<bool(const std::string&)>& isFile)
+std::string HelpFile::locate(const std::string& programFolder, const std::function<bool(const std::string&)>& usable)
+{
+#if defined(STAMPWELL_BUILD_PROGRAM_FOLDER) && defined(STAMPWELL_BUILD_HELP_FOLDER)
+    return locate(programFolder, usable, STAMPWELL_BUILD_PROGRAM_FOLDER, STAMPWELL_BUILD_HELP_FOLDER);
+#else
+    return locate(programFolder, usable, {}, {});
+#endif
+}
+
+std::string HelpFile::locate(const std::string& programFolder, const std::function<bool(const std::string&)>& usable,
+                             const std::string& buildProgramFolder, const std::string& buildHelpFolder)
 {
     std::string beside = joined(programFolder, FileName);
-    if (isFile(beside))
+    if (usable(beside))
         return beside;
-#ifdef STAMPWELL_BUILD_TREE_HELP
-    // The build tree keeps the collection in its own folder, at this place
-    // relative to the program's.
-    std::string built = joined(joined(programFolder, STAMPWELL_BUILD_TREE_HELP), FileName);
-    if (isFile(built))
-        return built;
-#endif
+    if (!buildProgramFolder.empty() && !buildHelpFolder.empty() && programFolder == buildProgramFolder) {
+        std::string built = joined(buildHelpFolder, FileName);
+        if (usable(built))
+            return built;
+    }
     return beside;
 }
 

@@ -17,6 +17,7 @@
 
 #include "help/HelpBrowser.h"
 #include "help/HelpSearchIndex.h"
+#include "platform/OwnedFile.h"
 
 namespace stampwell {
 
@@ -63,6 +64,11 @@ HelpViewer::Collection HelpViewer::open(const QString& file, const std::string& 
     // is not there would create it.
     if (!info.isFile() || !info.isReadable())
         return Collection::Unreadable;
+    // Pages and links that another user could have put there are not shown
+    // (a copy of the program in /tmp, a folder open to all), nor copied into
+    // the user's cache.
+    if (!OwnedFile::safe(bytes))
+        return Collection::Untrusted;
 
     engine_ = new QHelpEngine(file, this);
     // The collection is only read: the installed copy may lie in a folder
@@ -90,10 +96,18 @@ HelpViewer::Collection HelpViewer::open(const QString& file, const std::string& 
 
 void HelpViewer::sayUnavailable(const QString& file)
 {
-    const QString why = collection_ == Collection::Missing
-        ? QStringLiteral("That file is missing.")
-        : QStringLiteral("That file cannot be read: it is damaged, holds no help, or you may "
-                         "not read it.");
+    QString why;
+    switch (collection_) {
+    case Collection::Missing: why = QStringLiteral("That file is missing."); break;
+    case Collection::Untrusted:
+        why = QStringLiteral("That file is not shown: another user could have put it there or changed it "
+                             "(it, or its folder, is not root's or yours alone).");
+        break;
+    default:
+        why = QStringLiteral("That file cannot be read: it is damaged, holds no help, or you may "
+                             "not read it.");
+        break;
+    }
     browser_->setHtml(QStringLiteral("<h2>The help cannot be shown</h2>"
                                      "<p>Stampwell looks for its help in the file</p>"
                                      "<p><code>%1</code></p>"

@@ -26,6 +26,7 @@ public:
         Ready,
         Missing,
         Unreadable,  // not a file, not readable, damaged or without documentation
+        Untrusted,   // it or its folder is another user's, or others may write it
     };
 
     // `collectionFile` and `cacheFolder` are paths as bytes; `cacheFolder`

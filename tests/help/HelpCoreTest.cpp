@@ -50,7 +50,8 @@ TEST_P(HelpFileLocate, FindsTheCollectionFromTheProgramsFolder)
 {
     const LocateCase& c = GetParam();
     const auto isFile = [&](const std::string& p) { return c.files.count(p) > 0; };
-    EXPECT_EQ(HelpFile::locate(c.folder, isFile), c.expected);
+    // The build tree of the cases: its program in /b/app, its help in /b/help.
+    EXPECT_EQ(HelpFile::locate(c.folder, isFile, "/b/app", "/b/help"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,10 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LocateCase{"installed", {"/opt/sw/bin/Stampwell.qhc"}, "/opt/sw/bin", "/opt/sw/bin/Stampwell.qhc"},
         LocateCase{"beside wins over the build tree",
-                   {"/b/app/Stampwell.qhc", "/b/app/../help/Stampwell.qhc"},
+                   {"/b/app/Stampwell.qhc", "/b/help/Stampwell.qhc"},
                    "/b/app",
                    "/b/app/Stampwell.qhc"},
-        LocateCase{"build tree", {"/b/app/../help/Stampwell.qhc"}, "/b/app", "/b/app/../help/Stampwell.qhc"},
+        LocateCase{"build tree", {"/b/help/Stampwell.qhc"}, "/b/app", "/b/help/Stampwell.qhc"},
+        // A copy of the program elsewhere (an install, a copy in /tmp) never
+        // looks beyond its own folder, where another user may have put a
+        // collection in the folder above it.
+        LocateCase{"a copy elsewhere",
+                   {"/c/help/Stampwell.qhc", "/c/app/../help/Stampwell.qhc", "/b/help/Stampwell.qhc"},
+                   "/c/app",
+                   "/c/app/Stampwell.qhc"},
         // Nothing found: still beside the program, so the help file is
         // always set and a missing one shows nothing.
         LocateCase{"missing", {}, "/opt/sw/bin", "/opt/sw/bin/Stampwell.qhc"},
@@ -75,6 +83,17 @@ TEST(HelpFile, FolderOfAProgramFile)
     EXPECT_EQ(HelpFile::folderOf("/usr/local/bin/stampwell"), "/usr/local/bin");
     EXPECT_EQ(HelpFile::folderOf("/stampwell"), "/");
     EXPECT_EQ(HelpFile::folderOf("/a\\b/stampwell"), "/a\\b");
+}
+
+// What every build but the package's compiles in leads only the build
+// tree's own program to the build's collection.
+TEST(HelpFile, OnlyTheBuildTreesProgramLooksBeyondItsFolder)
+{
+    const std::string elsewhere = std::string(STAMPWELL_APP_DIR) + "/../elsewhere";
+    const auto anything = [&](const std::string& p) { return p != elsewhere + "/Stampwell.qhc"; };
+    EXPECT_EQ(HelpFile::locate(elsewhere, anything), elsewhere + "/Stampwell.qhc");
+    EXPECT_EQ(HelpFile::locate("/tmp", [](const std::string& p) { return p != "/tmp/Stampwell.qhc"; }),
+              "/tmp/Stampwell.qhc");
 }
 
 TEST(HelpFile, BuiltProgramFindsTheBuiltCollection)

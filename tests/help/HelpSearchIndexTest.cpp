@@ -41,6 +41,8 @@ private slots:
     void serviceBuildsInTheCacheItsPlacesName();
     void cacheNeverFollowsALink_data();
     void cacheNeverFollowsALink();
+    void collectionOthersCouldChangeIsNotShown_data();
+    void collectionOthersCouldChangeIsNotShown();
 };
 
 namespace {
@@ -218,6 +220,46 @@ void HelpSearchIndexTest::cacheNeverFollowsALink()
     struct stat st {};
     QCOMPARE(::lstat(link.c_str(), &st), 0);
     QCOMPARE(S_ISLNK(st.st_mode), kind != QLatin1String("own"));
+}
+
+// A collection that another user could have put there or changed is not
+// shown, nor copied into the user's cache and indexed: one that another user
+// put beside a copy of the program in a folder open to all, one in a folder
+// others may write, one that others may write.
+void HelpSearchIndexTest::collectionOthersCouldChangeIsNotShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another user's, in a folder open to all") << QStringLiteral("planted");
+    QTest::newRow("in a folder others may write") << QStringLiteral("open folder");
+    QTest::newRow("others may write it") << QStringLiteral("open file");
+}
+
+void HelpSearchIndexTest::collectionOthersCouldChangeIsNotShown()
+{
+    QFETCH(QString, kind);
+    const Install install;
+    std::string collection = install.collection();
+    std::unique_ptr<OtherUser> other;
+    if (kind == QLatin1String("planted")) {
+        other = std::make_unique<OtherUser>();
+        if (!other->made())
+            QSKIP(other->why().c_str());
+        QCOMPARE(::chmod(install.folder.path().c_str(), 0755), 0);
+        const std::string shared = install.folder.makeFolder("tmp");
+        QCOMPARE(::chmod(shared.c_str(), 01777), 0);
+        QCOMPARE(other->run({"cp", install.collection(), install.folder.file("Stampwell.qch"), shared}), 0);
+        collection = shared + "/Stampwell.qhc";
+    } else if (kind == QLatin1String("open folder")) {
+        QCOMPARE(::chmod(install.folder.path().c_str(), 0777), 0);
+    } else {
+        QCOMPARE(::chmod(collection.c_str(), 0666), 0);
+    }
+    {
+        HelpViewer viewer(collection, install.cacheFolder);
+        QCOMPARE(viewer.collection(), HelpViewer::Collection::Untrusted);
+        QVERIFY(!viewer.isReady());
+    }
+    QVERIFY(!std::filesystem::exists(install.cacheFolder));
 }
 
 QTEST_MAIN(HelpSearchIndexTest)
