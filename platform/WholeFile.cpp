@@ -14,6 +14,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -146,6 +147,16 @@ std::string temporaryName(const std::string& name)
     return out;
 }
 
+// Whether a hidden file that no lock tells about was last written so long
+// ago that no live replacement can be writing it.
+bool leftLongAgo(const struct stat& st)
+{
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    return static_cast<long long>(now.tv_sec) - static_cast<long long>(st.st_mtim.tv_sec) > WholeFile::LeftAfterSeconds;
+}
+
 // Removes the hidden files that replacements of `name` killed on the way
 // left behind, and nothing else: a regular file of the exact pattern, the
 // user's own (root no exception, so another user's file of that name
@@ -153,6 +164,7 @@ std::string temporaryName(const std::string& name)
 // file). A live replacement holds its file locked from before it has a
 // name, so a file whose lock can be taken is one nobody works on; it goes
 // while this side holds the lock, and only if the name still is that file.
+// Where the file system has no lock service, age tells instead.
 void removeLeftTemporaries(int folder, const std::string& name)
 {
     FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -175,7 +187,7 @@ void removeLeftTemporaries(int folder, const std::string& name)
         struct stat named {};
         if (!fd || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != user || held.st_nlink != 1)
             continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && (errno != ENOLCK || !leftLongAgo(held)))
             continue;  // a replacement is writing it
         if (::fstatat(folder, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named)
             && named.st_nlink == 1)
@@ -199,7 +211,8 @@ int createUnnamed(int folder, mode_t mode, Temporary& temp, bool& unsupported)
         unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
         return lastSystemError();
     }
-    if (::flock(fd.get(), LOCK_EX) != 0)
+    // Without a lock service the file goes unlocked (see LeftAfterSeconds).
+    if (::flock(fd.get(), LOCK_EX) != 0 && errno != ENOLCK)
         return lastSystemError();
     temp.fd = std::move(fd);
     return syserr::Success;
@@ -207,7 +220,8 @@ int createUnnamed(int folder, mode_t mode, Temporary& temp, bool& unsupported)
 
 // A file of a fresh hidden name. Between its making and its lock, another
 // replacement may take it for one left behind and remove it: then it is
-// given up for another name.
+// given up for another name. Without a lock service it goes unlocked; any
+// other failure of the lock removes it at once, so that nothing is left.
 int createNamed(int folder, const std::string& name, mode_t mode, Temporary& temp)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -220,9 +234,20 @@ int createNamed(int folder, const std::string& name, mode_t mode, Temporary& tem
         }
         struct stat held {};
         struct stat named {};
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.get(), &held) != 0
-            || ::fstatat(folder, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(held, named))
-            continue;  // the other side removes it
+        if (::fstat(fd.get(), &held) != 0)
+            return lastSystemError();
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                continue;  // the other side removes it
+            if (errno != ENOLCK) {
+                const int failed = lastSystemError();
+                if (::fstatat(folder, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+                    (void)::unlinkat(folder, tempName.c_str(), 0);
+                return failed;
+            }
+        }
+        if (::fstatat(folder, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(held, named))
+            continue;  // the other side removed it
         temp.fd = std::move(fd);
         temp.name = tempName;
         return syserr::Success;

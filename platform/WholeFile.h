@@ -48,10 +48,13 @@ public:
     // file's, and every replacement first removes the hidden files of this
     // name that a killed replacement left behind: a regular file of that
     // exact name pattern, of the user's own (root no exception), with no
-    // other link, whose lock it can take. Where the file system refuses to
-    // rename onto a name in use (FAT through fusefat 0.3), the old file
-    // first moves to a hidden name of its own: a crash in the moment before
-    // the new file has the name leaves neither under it.
+    // other link, whose lock it can take. Where the file system has no lock
+    // service (NFS without one: flock fails with ENOLCK), the new file goes
+    // unlocked and one left behind is told by its age instead: no write for
+    // LeftAfterSeconds. Where the file system refuses to rename onto a name
+    // in use (FAT through fusefat 0.3), the old file first moves to a hidden
+    // name of its own: a crash in the moment before the new file has the
+    // name leaves neither under it.
     [[nodiscard]] static int replace(const std::string& linuxPath, const std::string& bytes, const Writer& write,
                                      MissingFolders folders = MissingFolders::Refuse, Owners owners = Owners::Any);
 
@@ -67,6 +70,11 @@ public:
     // 0-9, a form of the program's own that a user's copy of the file
     // (".Stampwell.INI.backup01") does not take.
     [[nodiscard]] static bool isTemporaryName(std::string_view candidate, std::string_view name);
+
+    // Where flock has no service, how old (seconds since its last write) a
+    // hidden file of a replacement is before it counts as left behind: far
+    // longer than any replacement takes, with room for a server's clock.
+    static constexpr long long LeftAfterSeconds = 3600;
 };
 
 }  // namespace stampwell

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/WholeFile.h"
+#include "support/NoLockService.h"
 #include "support/NoRootOverride.h"
 #include "support/RefusingRenames.h"
 #include "support/TempFolder.h"
@@ -313,6 +315,28 @@ const KeptFileCase keptFileCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, KeptFileTest, testing::ValuesIn(keptFileCases));
+
+// On NFS without a lock service (flock fails with ENOLCK, and there are no
+// files of no name) saves still replace the file and leave no hidden file
+// behind. One that a save killed long ago left goes; a fresh one, which a
+// save on another machine may be writing, stays.
+TEST(WholeFile, WithoutALockServiceLeavesNothingBehind)
+{
+    TempFolder t;
+    const std::string ini = t.makeFile("Stampwell.INI", "old\n");
+    const std::string longAgo = ".Stampwell.INI.stampwell-save-l0ngag000000";
+    const std::string fresh = ".Stampwell.INI.stampwell-save-fresh0000000";
+    t.makeFile(longAgo, "left by a save killed long ago");
+    t.setMtime(longAgo, static_cast<long long>(std::time(nullptr)) - WholeFile::LeftAfterSeconds - 60);
+    t.makeFile(fresh, "being written elsewhere");
+    const stampwell::test::NoLockService noLocks;
+    for (const std::string bytes : {"new\n", "newer\n", "newest\n"}) {
+        EXPECT_EQ(replace(ini, bytes), 0);
+        EXPECT_EQ(contentOf(ini), bytes);
+        EXPECT_EQ(namesIn(t.path()), (std::vector<std::string>{fresh, "Stampwell.INI"}));
+    }
+    EXPECT_GT(stampwell::test::NoLockService::refused(), 0);
+}
 
 TEST(WholeFile, MakesMissingFoldersPrivateOnlyWhenAsked)
 {
