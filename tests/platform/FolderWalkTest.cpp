@@ -141,6 +141,38 @@ TEST_F(FolderWalkTest, MakesMissingFoldersPrivate)
     EXPECT_NE(::access(t.file("a/other").c_str(), F_OK), 0);
 }
 
+// Asked to, the walk follows links of the user's own (and root's) as the
+// system does, and stops at another user's link (5).
+TEST_F(FolderWalkTest, FollowsOnlyTheUsersOwnLinksWhenAsked)
+{
+    FolderWalkRules rules;
+    rules.ownLinksOnly = true;
+    ASSERT_EQ(::symlink((t.path() + "/a").c_str(), t.file("absolute").c_str()), 0);
+    ASSERT_EQ(::symlink("a/link/..", t.file("through").c_str()), 0);
+    const struct {
+        Names names;
+        std::string reached;
+    } cases[] = {
+        {{"a", "link"}, "a/a\\b"},
+        {{"absolute", "a\\b"}, "a/a\\b"},
+        {{"through"}, "a"},  // a/link/.. is a/a\b/.., which is a
+    };
+    for (const auto& c : cases) {
+        const WalkedFolder walked = FolderWalk::open(t.path(), c.names, rules);
+        ASSERT_EQ(walked.error, syserr::Success) << c.reached;
+        EXPECT_EQ(identityOf(walked.folder.get()), identityOf(t.file(c.reached)));
+    }
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "dangling"}, rules).error, syserr::FileNotFound);
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "file"}, rules).error, syserr::PathNotFound);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    ASSERT_EQ(::lchown(t.file("a/link").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "link"}, rules).error, syserr::AccessDenied);
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"through"}, rules).error, syserr::AccessDenied);
+    EXPECT_EQ(FolderWalk::open(t.path(), Names{"a", "link"}).error, syserr::Success);  // without the rule
+}
+
 TEST_F(FolderWalkTest, OpensTheNameItIsGivenForEachName)
 {
     std::vector<std::pair<ino_t, std::string>> asked;
