@@ -1,15 +1,6 @@
 #include "platform/FolderStream.h"
 
-#include <utility>
-
 namespace stampwell {
-
-FolderStream& FolderStream::operator=(FolderStream&& other) noexcept
-{
-    if (this != &other)
-        reset(other.release());
-    return *this;
-}
 
 FolderStream FolderStream::fromDescriptor(FileDescriptor& fd) noexcept
 {
@@ -19,19 +10,6 @@ FolderStream FolderStream::fromDescriptor(FileDescriptor& fd) noexcept
     if (stream)
         (void)fd.release();
     return stream;
-}
-
-DIR* FolderStream::release() noexcept
-{
-    return std::exchange(stream_, nullptr);
-}
-
-void FolderStream::reset(DIR* stream) noexcept
-{
-    // Nothing is written through a folder stream: a failed close loses nothing.
-    if (stream_)
-        (void)::closedir(stream_);
-    stream_ = stream;
 }
 
 }  // namespace stampwell
