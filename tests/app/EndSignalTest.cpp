@@ -125,6 +125,20 @@ bool aBoxIsOpen()
     return false;
 }
 
+// Calls `then` from the event loop of the first message box that shows.
+void whenABoxOpens(const std::function<void()>& then)
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, [watch, then] {
+        if (!aBoxIsOpen())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        then();
+    });
+    watch->start(5);
+}
+
 }  // namespace
 
 class EndSignalTest : public QObject {
@@ -208,7 +222,7 @@ void EndSignalTest::signalWhileABoxIsOpen()
     UiGuard::setHandler(&DefaultErrorHandler::show);
     bool boxWasOpen = false;
     const int code = runEventLoop([&] {
-        QTimer::singleShot(200, [&] {
+        whenABoxOpens([&] {
             boxWasOpen = aBoxIsOpen();
             ::kill(::getpid(), SIGTERM);
         });
@@ -239,7 +253,7 @@ void EndSignalTest::signalWhileTheCloseQuerysBoxIsOpen()
     bool boxWasOpen = false;
     StandardError err;
     const int code = runEventLoop([&] {
-        QTimer::singleShot(200, [&] {
+        whenABoxOpens([&] {
             boxWasOpen = aBoxIsOpen();
             ::kill(::getpid(), SIGTERM);
         });
@@ -272,8 +286,13 @@ void EndSignalTest::secondSignalDuringTheSave()
     QVERIFY(secondArrived);
     QCOMPARE(contentOf(f.settingsFile()), savedSettings(w.y(), w.x(), {"D:\\"}));
     const int afterFirstSave = writes;
-    // The second signal is still in the pipe, not taken: nothing ran again.
-    QTest::qWait(50);
+    // The second signal is still in the pipe, not taken: with the pipe
+    // readable, a pass of the event loop would have answered it had anything
+    // still listened; nothing ran again.
+    QVERIFY(requestArrived(0));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCOMPARE(writes, afterFirstSave);
     QCOMPARE(EndRequests::take(), int(SIGHUP));
 }

@@ -401,11 +401,20 @@ class WindowCase(unittest.TestCase):
         time.sleep(0.5)
         shot("help-missing.png")
         # The main window goes on: F1 again keeps the one help window.
-        windows = set(desktop.visible_windows(pid=str(p.process.pid)))
+        def shown():
+            return set(desktop.visible_windows(pid=str(p.process.pid)))
+        windows = shown()
+        stw = p.menu_bar_item("STW")
         p.click_at(240, 485)
         desktop.key("F1")
-        time.sleep(0.5)
-        self.assertEqual(set(desktop.visible_windows(pid=str(p.process.pid))), windows)
+        # The program takes its input in order: once a click after F1 has
+        # opened the STW menu, F1 has been answered. The one new window is
+        # that menu, and none is left when it closes.
+        p.click(stw)
+        opened = until("the STW menu", lambda: shown() - windows)
+        self.assertEqual(len(opened), 1, opened)
+        desktop.key("Escape")
+        until("the STW menu to close", lambda: shown() == windows)
         self.assertFalse(os.path.exists(collection))
         self.assertEqual(p.exit(), 0)
 

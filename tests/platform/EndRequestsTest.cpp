@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -33,6 +35,21 @@ bool readable(int fd, int timeoutMs)
 {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLIN);
+}
+
+// Waits until the pipe holds `count` bytes: each signal's handler has run.
+bool bytesWaitingReach(int fd, int count)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        int waiting = 0;
+        if (::ioctl(fd, FIONREAD, &waiting) != 0)
+            return false;
+        if (waiting >= count)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 class EndRequestsTest : public ::testing::Test {
@@ -62,8 +79,7 @@ TEST_F(EndRequestsTest, ASignalToTheProcessBecomesOneRequestAndEndsNothing)
         ::kill(::getpid(), SIGTERM);
         ::kill(::getpid(), SIGHUP);
         ::kill(::getpid(), SIGTERM);
-        check(8, readable(fd, 5000));
-        ::usleep(20000);
+        check(8, readable(fd, 5000) && bytesWaitingReach(fd, 3));
         check(9, EndRequests::take() == SIGTERM);
         check(10, EndRequests::take() == 0);
         // The first signal ever taken is the one the program ends by.
