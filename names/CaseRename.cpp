@@ -16,8 +16,10 @@ std::optional<std::string> CaseRename::newName(int caseChoice, const std::string
     }
 }
 
-bool CaseRename::RenameByCase(Renames& renames, int caseChoice, const std::string& name)
+bool CaseRename::RenameByCase(Renames& renames, int caseChoice, const std::string& name, std::string* leftAt)
 {
+    if (leftAt)
+        leftAt->clear();
     const std::optional<std::string> target = newName(caseChoice, name);
     // A name of blanks only has an empty CamelCase form: no file can take it.
     if (!target || target->empty())
@@ -28,7 +30,9 @@ bool CaseRename::RenameByCase(Renames& renames, int caseChoice, const std::strin
         return false;
     // An unchanged name still goes to the platform, which then only checks
     // that the file is there.
-    return renames.renameNoReplace(name, *target) == syserr::Success;
+    if (!leftAt)
+        return renames.renameNoReplace(name, *target) == syserr::Success;
+    return renames.renameNoReplaceLeftAt(name, *target, *leftAt) == syserr::Success;
 }
 
 }  // namespace stampwell

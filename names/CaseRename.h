@@ -25,8 +25,11 @@ public:
     // there); false when no form is chosen, when the form is empty or would
     // begin with "." where the name does not (the file would become hidden
     // and leave the file list), or when the rename fails. A failure leaves
-    // every file as it was and raises nothing.
-    static bool RenameByCase(Renames& renames, int caseChoice, const std::string& name);
+    // every file as it was and raises nothing, except where a change of
+    // case through a temporary name could give the file neither name back:
+    // leftAt, when given, then gets the name the file now has (and is
+    // emptied otherwise).
+    static bool RenameByCase(Renames& renames, int caseChoice, const std::string& name, std::string* leftAt = nullptr);
 };
 
 }  // namespace stampwell

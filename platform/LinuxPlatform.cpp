@@ -616,6 +616,11 @@ int LinuxPlatform::renameNoReplace(const std::string& oldName, const std::string
     return NoReplaceRename::rename(oldName, newName);
 }
 
+int LinuxPlatform::renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName, std::string& leftAt)
+{
+    return NoReplaceRename::rename(oldName, newName, &leftAt);
+}
+
 std::int64_t LinuxPlatform::utcToLocal(std::int64_t utcSeconds)
 {
     return LocalTimeZone::utcToLocal(utcSeconds);

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
                                        const std::function<bool(const FileIdentity&)>& shouldWrite) override;
     [[nodiscard]] int renameNoReplace(const std::string& oldName, const std::string& newName) override;
+    [[nodiscard]] int renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName,
+                                            std::string& leftAt) override;
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;

@@ -193,9 +193,9 @@ int moveName(Method first, const std::string& oldName, const std::string& newNam
 // A case-insensitive volume takes the new spelling as the name already in
 // use, so the file goes through a free temporary name; each step is a move
 // that never replaces. The file is put back under its old name when the
-// second step fails.
+// second step fails; where that fails too, leftAt gets the name it keeps.
 int changeCase(Method first, const std::string& oldName, const std::string& newName,
-               const NoReplaceRename::BetweenSteps& betweenSteps)
+               const NoReplaceRename::BetweenSteps& betweenSteps, std::string* leftAt)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string temporary = NoReplaceRename::temporaryName(oldName);
@@ -209,8 +209,8 @@ int changeCase(Method first, const std::string& oldName, const std::string& newN
         if (betweenSteps)
             betweenSteps(temporary);
         const int done = moveName(first, temporary, newName);
-        if (done != 0)
-            moveName(first, temporary, oldName);
+        if (done != 0 && moveName(first, temporary, oldName) != 0 && leftAt)
+            *leftAt = temporary;
         return done;
     }
     return EEXIST;
@@ -218,9 +218,9 @@ int changeCase(Method first, const std::string& oldName, const std::string& newN
 
 }  // namespace
 
-int NoReplaceRename::rename(const std::string& oldName, const std::string& newName)
+int NoReplaceRename::rename(const std::string& oldName, const std::string& newName, std::string* leftAt)
 {
-    return renameFrom(Method::Atomic, oldName, newName);
+    return renameFrom(Method::Atomic, oldName, newName, BetweenSteps(), leftAt);
 }
 
 int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const std::string& newName)
@@ -245,8 +245,10 @@ std::string NoReplaceRename::temporaryName(const std::string& oldName)
 }
 
 int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const std::string& newName,
-                                const BetweenSteps& betweenSteps)
+                                const BetweenSteps& betweenSteps, std::string* leftAt)
 {
+    if (leftAt)
+        leftAt->clear();
     if (!LinuxPath::isStoredName(oldName) || !LinuxPath::isStoredName(newName))
         return syserr::InvalidName;
     if (oldName == newName) {
@@ -255,7 +257,7 @@ int NoReplaceRename::renameFrom(Method first, const std::string& oldName, const 
     }
     int e = moveName(first, oldName, newName);
     if (e == EEXIST && differsInAsciiCaseOnly(oldName, newName) && maybeSameFile(oldName, newName))
-        e = changeCase(first, oldName, newName, betweenSteps);
+        e = changeCase(first, oldName, newName, betweenSteps, leftAt);
     return systemErrorFromErrno(e);
 }
 

@@ -17,7 +17,12 @@ public:
     // from the old one only in ASCII case and that the volume resolves to
     // the same file (a case-insensitive volume) changes the stored case. The
     // old name itself succeeds, changing nothing, when the file is there.
-    [[nodiscard]] static int rename(const std::string& oldName, const std::string& newName);
+    //
+    // leftAt, when given, is set to the temporary name where a change of
+    // case (below) could give the file neither its new name nor its old one
+    // back, and emptied otherwise.
+    [[nodiscard]] static int rename(const std::string& oldName, const std::string& newName,
+                                    std::string* leftAt = nullptr);
 
     // How a name is moved, in the order the ways are tried; a later way is
     // used only where the file system cannot do the earlier ones.
@@ -38,7 +43,7 @@ public:
     // name once the file has it.
     using BetweenSteps = std::function<void(const std::string& temporaryName)>;
     [[nodiscard]] static int renameFrom(Method first, const std::string& oldName, const std::string& newName,
-                                        const BetweenSteps& betweenSteps);
+                                        const BetweenSteps& betweenSteps, std::string* leftAt = nullptr);
 
     // The longest name, in bytes, that Linux and FAT both take.
     static constexpr std::size_t MaxNameBytes = 255;

@@ -16,6 +16,17 @@ public:
     // name that differs only in case on a case-insensitive volume renames
     // the same file. 80 (file exists) when the new name is taken.
     [[nodiscard]] virtual int renameNoReplace(const std::string& oldName, const std::string& newName) = 0;
+
+    // renameNoReplace, also telling where a change of case that goes
+    // through a temporary name left the file when it could give it neither
+    // the new name nor the old one back: leftAt gets that temporary name,
+    // and is emptied otherwise. This default cannot tell.
+    [[nodiscard]] virtual int renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName,
+                                                    std::string& leftAt)
+    {
+        leftAt.clear();
+        return renameNoReplace(oldName, newName);
+    }
 };
 
 }  // namespace stampwell

@@ -168,6 +168,34 @@ TEST_P(MethodInAFolderTest, AFailedSecondStepPutsTheFileBack)
     EXPECT_EQ(FolderContents::read(folder.path()), both);
 }
 
+// The second step fails and so does the step back, another file having
+// taken the old name meanwhile: the file keeps its temporary name, and the
+// caller is told which. Where the file goes back, it is told none.
+TEST_P(MethodInAFolderTest, AFailedStepBackTellsWhereTheFileIs)
+{
+    FolderContents::write(folder.path(), {{"REPORT.TXT", "R"}});
+    ASSERT_EQ(::link("REPORT.TXT", "report.txt"), 0);
+    std::string temporary;
+    const auto takeTheOldName = [&](const std::string& name) {
+        temporary = name;
+        FolderContents::write(folder.path(), {{"REPORT.TXT", "other"}});
+    };
+    std::string leftAt = "stale";
+    EXPECT_EQ(NoReplaceRename::renameFrom(GetParam(), "REPORT.TXT", "report.txt", takeTheOldName, &leftAt),
+              syserr::FileExists);
+    ASSERT_FALSE(temporary.empty()) << "the two steps were not taken";
+    EXPECT_EQ(leftAt, temporary);
+    const FolderContents::Entries after = {{"REPORT.TXT", "other"}, {"report.txt", "R"}, {temporary, "R"}};
+    EXPECT_EQ(FolderContents::read(folder.path()), after);
+
+    ASSERT_EQ(::unlink(temporary.c_str()), 0);
+    ASSERT_EQ(::unlink("REPORT.TXT"), 0);
+    ASSERT_EQ(::link("report.txt", "REPORT.TXT"), 0);
+    EXPECT_EQ(NoReplaceRename::renameFrom(GetParam(), "REPORT.TXT", "report.txt", nullptr, &leftAt),
+              syserr::FileExists);
+    EXPECT_EQ(leftAt, "");
+}
+
 // An immutable file: the kernel refuses to rename it, even for root, while
 // new names can still be made beside it.
 class ImmutableFile {
