@@ -78,14 +78,16 @@ void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles&
         if (!LocalFileTime::valueOf(step.time, current, start, offset))
             return std::nullopt;
         step.read = true;
+        // The box shows the date of the last file read, also when that is
+        // another name of a file already moved: its date as it now is. The
+        // addition starts from the date itself, not from its text read
+        // back: a text need not read back to the same moment (two-digit
+        // years, names, unusual field orders, designators the parse does
+        // not know).
+        step.shown = start;
         // Another name of a file already moved in this pass: moved once only.
         if (!step.dated.add(identity))
             return std::nullopt;
-        // The box shows the file's date, but the addition starts from the
-        // date itself, not from its text read back: a text need not read
-        // back to the same moment (two-digit years, names, unusual field
-        // orders, designators the parse does not know).
-        step.shown = start;
         const Choice& c = step.choice;
         const TDate value = NewDate::added(start, c.days, c.hours, c.minutes, c.seconds);
         FileTime utc;

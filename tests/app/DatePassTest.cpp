@@ -380,6 +380,19 @@ TEST_F(DatePassTest, EachFileOnceWhateverRowsReachIt)
     EXPECT_EQ(files.written, 3);
 }
 
+// The last row is a second name of a file the pass has moved already: the
+// box shows that file's date as it now is, not the date of the row before.
+TEST_F(DatePassTest, ASecondNameLastShowsItsOwnFilesDate)
+{
+    makeFile("a.txt", wallSeconds(2010, 1, 1, 8));
+    makeFile("b.txt", wallSeconds(2015, 6, 1, 9));
+    ASSERT_EQ(::link(folder.file("a.txt").c_str(), folder.file("z.txt").c_str()), 0);
+    const DatePass::Outcome outcome = run(added(0, 0, 0, 2), {"a.txt", "b.txt", "z.txt"});
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1, 8, 0, 2));
+    EXPECT_EQ(outcome.shownText, "01.01.2010 08:00:02");
+}
+
 // The zone changes while the pass is inside a file's step, between reading
 // its local time and writing the new one: the pass keeps the zone it started
 // in, so every file moves by just the two seconds asked for.
