@@ -5,6 +5,7 @@
 #include "dates/LocalFileTime.h"
 #include "dates/NewDate.h"
 #include "platform/ZoneHold.h"
+#include "run/RunProgress.h"
 
 #include <exception>
 #include <functional>
@@ -15,29 +16,33 @@ DatePass::DatePass(FileDates& files, LocalTime& time, const RegionalSettings& se
     : files_(files), time_(time), settings_(settings)
 {}
 
-DatePass::Outcome DatePass::run(const Choice& choice, const RunRows& rows)
+DatePass::Outcome DatePass::run(const Choice& choice, const RunRows& rows, RunProgress* progress)
 {
     Outcome outcome;
     std::optional<TDate> shown;
+    if (progress)
+        progress->begin(RunProgress::Step::Dates, rows.count());
     try {
         DatedFiles dated;
         const ZoneHold zone(time_);
         if (choice.add)
-            addToDates(choice, rows, dated, shown, outcome.error);
+            addToDates(choice, rows, dated, shown, outcome.error, progress);
         else
-            setDates(choice, rows, dated);
+            setDates(choice, rows, dated, progress);
     } catch (const std::exception& e) {
         outcome.error = e.what();
     }
-    // Nothing repaints during a run, so the date box is told the last file's
-    // date once, when the pass is over: a box (and a screen reader) told
-    // every file's date would only cost time.
+    if (progress)
+        progress->end();
+    // The date box is told the last file's date once, when the pass is
+    // over: a box (and a screen reader) told every file's date would only
+    // cost time.
     if (shown)
         outcome.shownText = DateText::format(*shown, settings_);
     return outcome;
 }
 
-void DatePass::setDates(const Choice& choice, const RunRows& rows, DatedFiles& dated)
+void DatePass::setDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, RunProgress* progress)
 {
     // One date for every file: packed and turned into UTC once.
     FileTime utc;
@@ -49,17 +54,20 @@ void DatePass::setDates(const Choice& choice, const RunRows& rows, DatedFiles& d
     const std::function<bool(const FileIdentity&)> notYetDated = [&dated](const FileIdentity& file) {
         return dated.add(file);
     };
+    std::size_t done = 0;
     rows.forEachName([&](const std::string& name) {
         try {
             // A file that cannot be written keeps its date, silently.
             static_cast<void>(files_.writeLastWriteIf(name, utc, notYetDated));
         } catch (...) {}
+        if (progress)
+            progress->setDone(++done);
         return true;
     });
 }
 
 void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, std::optional<TDate>& shown,
-                          std::string& error)
+                          std::string& error, RunProgress* progress)
 {
     // Each file is read and written through one look at it. The step's state
     // lies behind one reference, so the function holds it without a heap
@@ -100,6 +108,7 @@ void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles&
         }
         return utc;
     };
+    std::size_t done = 0;
     rows.forEachName([&](const std::string& name) {
         step.read = false;
         // A refused write leaves the file as it was, silently; a date that
@@ -109,6 +118,8 @@ void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles&
             error = DateEncodeError;
             return false;
         }
+        if (progress)
+            progress->setDone(++done);
         return true;
     });
 }

@@ -12,6 +12,7 @@
 namespace stampwell {
 
 class DatedFiles;
+class RunProgress;
 
 // The date pass of a run: gives the files of the rows handed to it their new
 // last-write time, each file once, whatever rows reach it (hard links, a
@@ -47,12 +48,14 @@ public:
 
     DatePass(FileDates& files, LocalTime& time, const RegionalSettings& settings);
 
-    Outcome run(const Choice& choice, const RunRows& rows);
+    // progress, when given, is told how many of the rows are treated, as
+    // the pass goes.
+    Outcome run(const Choice& choice, const RunRows& rows, RunProgress* progress = nullptr);
 
 private:
-    void setDates(const Choice& choice, const RunRows& rows, DatedFiles& dated);
+    void setDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, RunProgress* progress);
     void addToDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, std::optional<TDate>& shown,
-                    std::string& error);
+                    std::string& error, RunProgress* progress);
 
     FileDates& files_;
     LocalTime& time_;

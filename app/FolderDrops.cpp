@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "navigation/QueuedCalls.h"
+
 namespace stampwell {
 
 namespace {
@@ -96,8 +98,7 @@ bool FolderDrops::eventFilter(QObject* watched, QEvent* event)
         if (takeAsCopyOrLink(drop)) {
             // The source waits for the drop's answer: the folder is entered
             // (and an error shown) once it has it.
-            QMetaObject::invokeMethod(
-                this, [this, p = *path] { dropped_(p); }, Qt::QueuedConnection);
+            QueuedCalls::post(this, [this, p = *path] { dropped_(p); });
         }
         return true;
     }

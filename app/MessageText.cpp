@@ -22,4 +22,10 @@ std::string MessageText::nulInName()
     return "A name cannot hold the character NUL (%00)";
 }
 
+std::string MessageText::leftUnderTemporaryName(const std::string& name, const std::string& newName,
+                                                const std::string& leftAt)
+{
+    return "Unable to rename " + name + " to " + newName + ", or back: the file is now named " + leftAt;
+}
+
 }  // namespace stampwell

@@ -17,6 +17,12 @@ public:
 
     // Why a path with a NUL in a name cannot be opened.
     static std::string nulInName();
+
+    // A change of case that could give a file neither its new name nor its
+    // old one back: the file's name, the name it was to have and the
+    // temporary name it was left under.
+    static std::string leftUnderTemporaryName(const std::string& name, const std::string& newName,
+                                              const std::string& leftAt);
 };
 
 }  // namespace stampwell

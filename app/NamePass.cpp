@@ -1,19 +1,35 @@
 #include "app/NamePass.h"
 
+#include "app/MessageText.h"
 #include "names/CaseRename.h"
+#include "run/RunProgress.h"
+
+#include <cstddef>
 
 namespace stampwell {
 
-void NamePass::run(Renames& renames, int caseChoice, const RunRows& rows)
+std::vector<std::string> NamePass::run(Renames& renames, int caseChoice, const RunRows& rows, RunProgress* progress)
 {
+    std::vector<std::string> strays;
     if (caseChoice == CaseRename::NoChoice)
-        return;
+        return strays;
+    if (progress)
+        progress->begin(RunProgress::Step::Names, rows.count());
+    std::size_t done = 0;
+    std::string leftAt;
     rows.forEachName([&](const std::string& name) {
         // Whether the name changed is not looked at: the list read again
         // after the run shows it.
-        static_cast<void>(CaseRename::RenameByCase(renames, caseChoice, name));
+        static_cast<void>(CaseRename::RenameByCase(renames, caseChoice, name, &leftAt));
+        if (!leftAt.empty())
+            strays.push_back(MessageText::leftUnderTemporaryName(name, *CaseRename::newName(caseChoice, name), leftAt));
+        if (progress)
+            progress->setDone(++done);
         return true;
     });
+    if (progress)
+        progress->end();
+    return strays;
 }
 
 }  // namespace stampwell

@@ -2,9 +2,13 @@
 
 #include "app/RunRows.h"
 
+#include <string>
+#include <vector>
+
 namespace stampwell {
 
 class Renames;
+class RunProgress;
 
 // The name pass of a run: renames the file of each row handed to it to the
 // chosen case form, in place and never over another file. The rows are
@@ -13,8 +17,13 @@ class Renames;
 // and the pass goes on; with no form chosen nothing is renamed.
 class NamePass {
 public:
-    // caseChoice: the item index of the "File Name Case" group.
-    static void run(Renames& renames, int caseChoice, const RunRows& rows);
+    // caseChoice: the item index of the "File Name Case" group. progress,
+    // when given, is told how many of the rows are treated, as the pass
+    // goes. Gives one message for each file that a failed change of case
+    // left under its temporary name, which the user never chose: the pass
+    // goes on, and the window shows them when the run is over.
+    static std::vector<std::string> run(Renames& renames, int caseChoice, const RunRows& rows,
+                                        RunProgress* progress = nullptr);
 };
 
 }  // namespace stampwell

@@ -27,4 +27,12 @@ std::vector<RunRows::Range> RunRows::ranges(int count, bool selectedOnly, std::v
     return out;
 }
 
+std::size_t RunRows::count() const
+{
+    std::size_t n = 0;
+    for (const auto& [first, last] : ranges_)
+        n += static_cast<std::size_t>(last - first) + 1;
+    return n;
+}
+
 }  // namespace stampwell

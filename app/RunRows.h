@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ public:
     static std::vector<Range> ranges(int count, bool selectedOnly, std::vector<Range> selected);
 
     RunRows(std::vector<Range> ranges, NameOf nameOf) : ranges_(std::move(ranges)), nameOf_(std::move(nameOf)) {}
+
+    // How many rows the pass treats.
+    std::size_t count() const;
 
     // Hands the name of each row to `treat`, in list order, until it answers
     // false. One buffer serves every name: most are too long to be kept

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <exception>
 #include <stdexcept>
 
 #include "app/DefaultErrorHandler.h"
@@ -15,6 +16,7 @@
 #include "app/NamePass.h"
 #include "app/PathBox.h"
 #include "app/RadioGroup.h"
+#include "app/RunSession.h"
 #include "app/SpinEdit.h"
 #include "dates/FileStamp.h"
 #include "help/ApplicationHelp.h"
@@ -23,6 +25,7 @@
 #include "navigation/DisplayText.h"
 #include "navigation/DriveComboBox.h"
 #include "navigation/FileListBox.h"
+#include "navigation/QueuedCalls.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
 #include "platform/OutsideFolders.h"
@@ -104,8 +107,7 @@ bool TForm1::event(QEvent* e)
     // that an error box does not run its event loop inside it.
     if (e->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { UiGuard::run([this] { FormActivate(); }); }, Qt::QueuedConnection);
+        QueuedCalls::post(this, [this] { UiGuard::run([this] { FormActivate(); }); });
     }
     return QMainWindow::event(e);
 }
@@ -314,18 +316,63 @@ void TForm1::FormKeyDown(int key)
 
 void TForm1::ChangeFileAttr_goClick()
 {
+    // The window takes no input during a run: nothing starts a second one.
+    if (session_)
+        return;
+    strays_.clear();
+    std::exception_ptr error;
+    {
+        RunSession session(*this, *StatusBar1, endSignalNotifier);
+        session_ = &session;
+        try {
+            runSteps();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        session_ = nullptr;
+    }
+    // The boxes wait for the run's end: the window takes input again.
+    std::vector<std::string> strays;
+    strays.swap(strays_);
+    for (const std::string& message : strays)
+        UiGuard::report(message);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TForm1::runSteps()
+{
     const std::string folder = DirectoryListBox1->currentFolder();
     ComboBox1->recordFolder(folder, platform_.volumeFlags(folder).caseSensitive);
 
-    if (Files_All->isChecked())
-        ApplyDateToAll();
-    if (Files_Selected->isChecked())
-        ApplyDateToSelected();
-    if (RG_FNameChange->itemIndex() == 1)
-        RenameSelected();
-    if (RG_FNameChange->itemIndex() == 2)
-        RenameAll();
+    // What the passes need of the controls is read before the first one:
+    // the user's input is kept out while they work, but a screen reader's
+    // actions are not input events.
+    const bool datesAll = Files_All->isChecked();
+    const bool datesSelected = Files_Selected->isChecked();
+    const int names = RG_FNameChange->itemIndex();
+    const DatePass::Choice date = readPassDate();
+    const int caseChoice = RG_Caps->itemIndex();
+    const RunRows dateRows = runRows(!datesAll);
+    const RunRows nameRows = runRows(names == 1);
+
+    if (datesAll)
+        datePass(date, dateRows);
+    if (datesSelected)
+        datePass(date, dateRows);
+    if (names == 1)
+        namePass(caseChoice, nameRows);
+    if (names == 2)
+        namePass(caseChoice, nameRows);
     FileListBox1->updateList();
+}
+
+void TForm1::performPass(const std::function<void(RunProgress*)>& pass)
+{
+    if (session_)
+        session_->perform([&pass](RunProgress& progress) { pass(&progress); });
+    else
+        pass(nullptr);
 }
 
 RunRows TForm1::runRows(bool selectedOnly) const
@@ -340,18 +387,20 @@ RunRows TForm1::runRows(bool selectedOnly) const
 
 void TForm1::ApplyDateToAll()
 {
-    datePass(false);
+    datePass(readPassDate(), runRows(false));
 }
 
 void TForm1::ApplyDateToSelected()
 {
-    datePass(true);
+    datePass(readPassDate(), runRows(true));
 }
 
-void TForm1::datePass(bool selectedOnly)
+void TForm1::datePass(const DatePass::Choice& choice, const RunRows& rows)
 {
-    const DatePass::Outcome outcome =
-        DatePass(platform_, platform_, regional_).run(readPassDate(), runRows(selectedOnly));
+    DatePass::Outcome outcome;
+    performPass([&](RunProgress* progress) {
+        outcome = DatePass(platform_, platform_, regional_).run(choice, rows, progress);
+    });
     if (outcome.shownText)
         Edit1->setText(DisplayText::fromBytes(*outcome.shownText));
     if (!outcome.error.empty())
@@ -360,12 +409,19 @@ void TForm1::datePass(bool selectedOnly)
 
 void TForm1::RenameAll()
 {
-    NamePass::run(platform_, RG_Caps->itemIndex(), runRows(false));
+    namePass(RG_Caps->itemIndex(), runRows(false));
 }
 
 void TForm1::RenameSelected()
 {
-    NamePass::run(platform_, RG_Caps->itemIndex(), runRows(true));
+    namePass(RG_Caps->itemIndex(), runRows(true));
+}
+
+void TForm1::namePass(int caseChoice, const RunRows& rows)
+{
+    std::vector<std::string> strays;
+    performPass([&](RunProgress* progress) { strays = NamePass::run(platform_, caseChoice, rows, progress); });
+    strays_.insert(strays_.end(), strays.begin(), strays.end());
 }
 
 void TForm1::SetDateandTime1Click()

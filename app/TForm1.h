@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DatePass.h"
 #include "app/RunRows.h"
@@ -10,10 +12,12 @@
 #include "app/WindowSettings.h"
 #include "dates/RegionalSettings.h"
 #include "platform/Platform.h"
+#include "run/RunProgress.h"
 
 namespace stampwell {
 
 class OutsideFolders;
+class RunSession;
 
 // The main window. Its controls and menus, their places and their wiring
 // are its layout's (WindowLayout); the handlers below stay thin: the work is
@@ -95,9 +99,15 @@ private:
     void readRegionalSettings();
     // The new date as the controls give it, for a whole date pass.
     DatePass::Choice readPassDate() const;
-    void datePass(bool selectedOnly);
+    // A pass over these rows, on the run's thread when a run works.
+    void datePass(const DatePass::Choice& choice, const RunRows& rows);
+    void namePass(int caseChoice, const RunRows& rows);
     // The rows a pass treats: every row, or the selected ones.
     RunRows runRows(bool selectedOnly) const;
+    // The steps of a run, in their order, inside its session.
+    void runSteps();
+    // Hands a pass to the run's thread; without a run, it works here.
+    void performPass(const std::function<void(RunProgress*)>& pass);
 
     Platform& platform_;
     Outside outside_;
@@ -110,6 +120,10 @@ private:
     // The close answers an end signal: no one may be there to see a box.
     bool closeOnSignal_ = false;
     bool endRequested_ = false;
+    // The run that works, if one does.
+    RunSession* session_ = nullptr;
+    // What the run's name pass has to tell when the run is over.
+    std::vector<std::string> strays_;
 };
 
 // The one main window, set before its creation handler runs.

@@ -270,6 +270,7 @@ void WindowLayout::wireOutside(TForm1& form, bool takeDroppedFolders)
     // own event loop answers it.
     if (const int fd = EndRequests::descriptor(); fd >= 0) {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, w);
+        endSignalNotifier = notifier;
         QObject::connect(notifier, &QSocketNotifier::activated, w, [w, notifier] {
             if (EndRequests::take() == 0)
                 return;

@@ -13,6 +13,7 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSocketNotifier;
 class QStatusBar;
 
 namespace stampwell {
@@ -78,6 +79,10 @@ public:
     QAction* lowercase1 = nullptr;
 
 protected:
+    // Takes the end signals from their pipe, where the program caught them;
+    // null where it did not.
+    QSocketNotifier* endSignalNotifier = nullptr;
+
     // Gives the window its frame, its controls and its menus, all in their
     // start state; the client area is fixed at its designed size.
     void buildLayout(QMainWindow& window, Platform& platform);

@@ -7,6 +7,7 @@
 #include "navigation/FileListModel.h"
 #include "navigation/FileRows.h"
 #include "navigation/ListRowDelegate.h"
+#include "navigation/QueuedCalls.h"
 #include "navigation/SlotError.h"
 #include "navigation/UiGuard.h"
 #include "platform/ErrorCodes.h"
@@ -227,8 +228,7 @@ void FileListBox::showEvent(QShowEvent* event)
     // there.
     if (!shownOnce_) {
         shownOnce_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { UiGuard::run([this] { firstRead(); }); }, Qt::QueuedConnection);
+        QueuedCalls::post(this, [this] { UiGuard::run([this] { firstRead(); }); });
     }
 }
 

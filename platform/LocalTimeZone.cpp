@@ -55,11 +55,12 @@ std::int64_t offsetWithoutReload(std::int64_t utcSeconds)
 // The zone as it is now. Without TZ the C library looks at /etc/localtime
 // (a stat) at every tzset, which a run over many files would do twice a
 // file: then it is looked at again once a second has passed. A change of TZ
-// itself is seen at once, except while the zone is held.
+// itself is seen at once, except while the zone is held. Each thread keeps
+// its own clock of it: a run's pass works on a thread of its own.
 void lookUpZone()
 {
-    static bool hadTz = true;
-    static timespec last{};
+    static thread_local bool hadTz = true;
+    static thread_local timespec last{};
     if (std::getenv("TZ")) {
         hadTz = true;
         tzset();

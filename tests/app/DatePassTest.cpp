@@ -5,6 +5,7 @@
 
 #include "dates/TDate.h"
 #include "platform/LinuxPlatform.h"
+#include "run/RunProgress.h"
 #include "support/DateValues.h"
 #include "support/ScopedTimeZone.h"
 #include "support/ScopedVariable.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -58,6 +61,8 @@ public:
 
     std::set<std::string> unreadable;
     bool refuseWrites = false;
+    // Called as each file is asked for, before anything is read or written.
+    std::function<void(const std::string& name)> onFile;
     int asked = 0;    // reads and writes of any kind
     int written = 0;  // times handed on to be written
 
@@ -76,6 +81,8 @@ public:
                          const std::function<bool(const FileIdentity&)>& shouldWrite) override
     {
         ++asked;
+        if (onFile)
+            onFile(name);
         if (refuseWrites)
             return 5;
         return real_.writeLastWriteIf(name, time, [&](const FileIdentity& file) {
@@ -87,6 +94,8 @@ public:
     LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override
     {
         ++asked;
+        if (onFile)
+            onFile(name);
         if (unreadable.count(name))
             return {.read = 5};
         LastWriteMove moved = real_.moveLastWrite(name, [&](const FileTime& current, const FileIdentity& file) {
@@ -171,12 +180,12 @@ protected:
 
     // A pass over these names as the list's rows, all of them or the ranges given.
     DatePass::Outcome run(const DatePass::Choice& choice, const std::vector<std::string>& names,
-                          std::vector<RunRows::Range> ranges = {})
+                          std::vector<RunRows::Range> ranges = {}, RunProgress* progress = nullptr)
     {
         if (ranges.empty() && !names.empty())
             ranges = {{0, static_cast<int>(names.size()) - 1}};
         const RunRows rows(ranges, [&names](int row) { return std::string_view(names.at(row)); });
-        return DatePass(files, time, settings).run(choice, rows);
+        return DatePass(files, time, settings).run(choice, rows, progress);
     }
 };
 
@@ -392,6 +401,32 @@ TEST_F(DatePassTest, ASecondNameLastShowsItsOwnFilesDate)
     EXPECT_EQ(folder.mtime("a.txt"), wallSeconds(2010, 1, 1, 8, 0, 2));
     EXPECT_EQ(outcome.shownText, "01.01.2010 08:00:02");
 }
+
+// The pass tells its progress as it goes: the files before the one it is
+// at, of the rows it treats; at its end no pass works.
+class DatePassProgressTest : public DatePassTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DatePassProgressTest, CountsTheRowsItTreats)
+{
+    const bool add = GetParam();
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        makeFile(name, wallSeconds(2010, 1, 1));
+    RunProgress progress;
+    std::vector<std::size_t> done;
+    files.onFile = [&](const std::string&) {
+        const RunProgress::Snapshot s = progress.snapshot();
+        EXPECT_EQ(s.step, RunProgress::Step::Dates);
+        EXPECT_EQ(s.total, 3u);
+        done.push_back(s.done);
+    };
+    const DatePass::Choice choice = add ? added(0, 0, 0, 2) : absolute(at(2021, 3, 15), 0, 0, 0);
+    EXPECT_EQ(run(choice, {"a.txt", "b.txt", "c.txt", "d.txt"}, {{0, 0}, {2, 3}}, &progress).error, "");
+    EXPECT_EQ(done, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(progress.snapshot().step, RunProgress::Step::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DatePassProgressTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Add" : "Absolute"; });
 
 // The zone changes while the pass is inside a file's step, between reading
 // its local time and writing the new one: the pass keeps the zone it started

@@ -122,6 +122,7 @@ private slots:
     void namePassIgnoresRowsChangedByIt();
     void noCaseChosenRenamesNothing();
     void camelCaseHidesNoFile();
+    void aFileLeftUnderItsTemporaryNameIsTold();
     void setDateAndTimeShortcut();
     void caseShortcuts_data();
     void caseShortcuts();
@@ -588,6 +589,36 @@ void RunTest::camelCaseHidesNoFile()
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, (std::vector<std::string>{"  .tar.gz", " .txt", "A B\\c.TXT", "\xFF.x"}));
     QVERIFY(exists(f, " .txt") && exists(f, "  .tar.gz") && !exists(f, ".txt") && !exists(f, ".Tar.gz"));
+}
+
+void RunTest::aFileLeftUnderItsTemporaryNameIsTold()
+{
+    // REPORT.TXT and report.txt are one file, so "lowercase" goes through
+    // a temporary name; the second step fails on the other name, and
+    // another file takes the old name before the step back. The run goes
+    // on, and the default error handler names the file and where it is.
+    WindowFixture f;
+    f.folder.makeFile("REPORT.TXT", "report");
+    QCOMPARE(::link(f.folder.file("REPORT.TXT").c_str(), f.folder.file("report.txt").c_str()), 0);
+    f.folder.makeFile("NOTES.TXT");
+    f.open();
+    TForm1& w = *f.form;
+    std::string temporary;
+    f.platform.betweenCaseSteps = [&](const std::string& name) {
+        if (temporary.empty()) {
+            temporary = name;
+            f.folder.makeFile("REPORT.TXT", "another");
+        }
+    };
+    w.RG_FNameChange->setItemIndex(2);
+    w.RG_Caps->setItemIndex(0);
+    clickGo(w);
+    QVERIFY(!temporary.empty());
+    QCOMPARE(f.errors,
+             std::vector<std::string>{"Unable to rename REPORT.TXT to report.txt, or back: the file is now named "
+                                      + temporary});
+    QVERIFY(exists(f, temporary) && exists(f, "notes.txt"));
+    QVERIFY(f.row(temporary) >= 0);
 }
 
 void RunTest::setDateAndTimeShortcut()

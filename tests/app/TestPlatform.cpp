@@ -1,6 +1,7 @@
 #include "TestPlatform.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/NoReplaceRename.h"
 
 #include <cerrno>
 #include <new>
@@ -68,9 +69,26 @@ int TestPlatform::readLastWriteAndIdentity(const std::string& name, FileTime& ou
 
 LastWriteMove TestPlatform::moveLastWrite(const std::string& name, const LastWriteNext& next)
 {
+    if (beforeDateWrite)
+        beforeDateWrite(name);
     if (unreadable.count(name))
         return {.read = syserr::SharingViolation};
     return LinuxPlatform::moveLastWrite(name, next);
+}
+
+int TestPlatform::renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName, std::string& leftAt)
+{
+    if (!betweenCaseSteps)
+        return LinuxPlatform::renameNoReplaceLeftAt(oldName, newName, leftAt);
+    return NoReplaceRename::renameFrom(NoReplaceRename::Method::Atomic, oldName, newName, betweenCaseSteps, &leftAt);
+}
+
+int TestPlatform::writeLastWriteIf(const std::string& name, const FileTime& time,
+                                   const std::function<bool(const FileIdentity&)>& shouldWrite)
+{
+    if (beforeDateWrite)
+        beforeDateWrite(name);
+    return LinuxPlatform::writeLastWriteIf(name, time, shouldWrite);
 }
 
 std::int64_t TestPlatform::utcToLocal(std::int64_t utcSeconds)

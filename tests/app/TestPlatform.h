@@ -25,6 +25,9 @@ public:
     std::optional<LocaleTimeFormats> locale;  // in place of the user's locale
     std::function<void()> onList;             // called as each listing starts
     std::function<void()> afterUtcToLocal;    // called as each such conversion ends
+    // Called as each file's date is about to be written by a run's date
+    // pass, on the run's own thread.
+    std::function<void(const std::string& name)> beforeDateWrite;
 
     // When set, every listing fails once it has read this many entries
     // ("." and ".." count): with this errno, or by running out of memory
@@ -51,6 +54,13 @@ public:
     [[nodiscard]] int readLastWrite(const std::string& name, FileTime& out) override;
     [[nodiscard]] int readLastWriteAndIdentity(const std::string& name, FileTime& out, FileIdentity& identity) override;
     [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
+    // Called between the two steps of a change of case, the file under its
+    // temporary name, on the run's own thread.
+    std::function<void(const std::string& temporary)> betweenCaseSteps;
+    [[nodiscard]] int renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName,
+                                            std::string& leftAt) override;
+    [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
+                                       const std::function<bool(const FileIdentity&)>& shouldWrite) override;
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
     [[nodiscard]] std::string programFile() override;
