@@ -40,6 +40,10 @@ if __name__ == "__main__" and os.environ.get("STAMPWELL_E2E_SESSION") != "1":
     sys.exit(code)
 
 from desktop import Atspi, Desktop, Program, XServer, help_files, temp_folder, until  # noqa: E402
+try:
+    from pings import Pinger  # noqa: E402
+except ImportError:  # python3-xlib is missing
+    Pinger = None
 from gi.repository import GLib  # noqa: E402
 
 EXE = os.environ.get("STAMPWELL_EXE", "")
@@ -539,6 +543,138 @@ class WindowCase(unittest.TestCase):
             desktop.key("shift+Tab")
             until(f"the focus back on {focused.get_name()!r}",
                   lambda: focused.get_state_set().contains(Atspi.StateType.FOCUSED), timeout=5)
+
+
+class LongRunCase(unittest.TestCase):
+    """A date run of tens of seconds: 400 files on a FAT volume through
+    fusefat, where each date takes round trips through the FUSE daemon. The
+    window answers the window manager's pings throughout, shows how far the
+    run is, takes no input, and an end signal during the run ends the
+    program once every file has its date."""
+
+    FILES = 400
+
+    def setUp(self):
+        if Pinger is None:
+            self.skipTest("python3-xlib is not installed (Debian package python3-xlib)")
+        for tool in ("mkfs.fat", "mmd", "mcopy", "fusefat", "fusermount"):
+            if not shutil.which(tool):
+                self.skipTest(f"{tool} is not installed (Debian packages dosfstools, mtools, fusefat, fuse3)")
+        if not os.path.exists("/dev/fuse"):
+            self.skipTest("this machine has no /dev/fuse")
+        self.root = temp_folder(self)
+        os.chmod(self.root, 0o755)
+        self.appdir = os.path.join(self.root, "program")
+        self.config = os.path.join(self.root, "config")
+        image = os.path.join(self.root, "fat.img")
+        self.volume = os.path.join(self.root, "stick")
+        os.makedirs(self.volume)
+        subprocess.run(["mkfs.fat", "-C", image, "32768"], check=True, capture_output=True)
+        # The files go onto the volume before it is mounted, through mtools:
+        # fusefat takes the better part of a second to make each one. In a
+        # folder, as FAT's root folder holds 512 entries and a long name
+        # takes one more for every 13 characters. Names as a camera's
+        # pictures get when copied: each look-up of fusefat reads the folder
+        # from its start, so a file of such names takes it longer to find.
+        self.names = ["holiday at the sea, summer 2024, picture number %04d.jpg" % i for i in range(self.FILES)]
+        source = os.path.join(self.root, "photos")
+        os.makedirs(source)
+        for n in self.names:
+            os.close(os.open(os.path.join(source, n), os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o644))
+        mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        subprocess.run(["mmd", "-i", image, "::photos"], check=True, capture_output=True, env=mtools)
+        subprocess.run(["mcopy", "-i", image] + [os.path.join(source, n) for n in self.names] + ["::photos/"],
+                       check=True, capture_output=True, env=mtools)
+        daemon = subprocess.Popen(["fusefat", "-f", "-o", "rw+", image, self.volume],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self._unmount, daemon)
+        until("the FAT volume", lambda: daemon.poll() is not None
+              or os.stat(self.volume).st_dev != os.stat(self.root).st_dev)
+        if daemon.poll() is not None:
+            self.skipTest("fusefat could not mount a volume here")
+        self.folder = os.path.join(self.volume, "photos")
+        self.assertEqual(sorted(os.listdir(self.folder)), self.names)
+
+    def _unmount(self, daemon):
+        subprocess.run(["fusermount", "-u", self.volume], capture_output=True)
+        try:
+            daemon.wait(15)
+        except subprocess.TimeoutExpired:
+            daemon.kill()
+            daemon.wait()
+
+    def dated(self, name, when):
+        return int(os.stat(os.path.join(self.folder, name)).st_mtime) == when
+
+    def test_the_window_answers_during_a_long_run(self):
+        p = Program(desktop, EXE, self.appdir, self.folder, environment={"XDG_CONFIG_HOME": self.config})
+        self.addCleanup(p.kill)
+        p.activate()
+        all_files = p.get("All Files", Atspi.Role.RADIO_BUTTON, p.get(" File Date ", Atspi.Role.PANEL))
+        selected = p.get("Selected Files", Atspi.Role.RADIO_BUTTON, p.get(" File Date ", Atspi.Role.PANEL))
+        go = p.get("Go !", Atspi.Role.PUSH_BUTTON)
+        file_list = p.get("Files")
+        p.click(all_files)
+        until("All Files checked", lambda: all_files.get_state_set().contains(Atspi.StateType.CHECKED))
+        g = p.geometry()
+        status = (g["X"] + 4, g["Y"] + g["HEIGHT"] - 17, 300, 15)
+        idle_status = desktop.pixels(*status)
+        windows_before = set(desktop.visible_windows())
+
+        pinger = Pinger(desktop.display, p.window)
+        pinger.start()
+        self.addCleanup(pinger.stop)
+        midnight = today_midnight()
+        started = time.monotonic()
+        p.click(go)
+
+        # Into the run: the status bar shows how far it is.
+        # A screenshot makes the X server read the whole screen, answering
+        # nobody meanwhile: pings it held up are not the window's.
+        until("the run's progress in the status bar",
+              lambda: pinger.busy(lambda: desktop.pixels(*status)) != idle_status, timeout=30, step=0.2)
+        print(f"\nprogress shown after {time.monotonic() - started:.1f} s", file=sys.stderr)
+        shot_path = os.path.join(SHOTS or self.root, "long-run.png")
+        pinger.busy(lambda: desktop.screenshot(shot_path))
+        print(f"screenshot during the run: {shot_path}", file=sys.stderr)
+
+        # Clicks and keys: another date choice, the space bar on "Go !" (which
+        # has the focus), typing, the list's pop-up menu. Answered in turn,
+        # a ping sent after them shows they were taken.
+        p.click(selected)
+        desktop.key("space")
+        desktop.type_text("zz")
+        p.click(file_list, button=3)
+        last = pinger.last_sent() + 1
+        until("a ping after the input answered", lambda: pinger.was_answered(last), timeout=5)
+        self.assertTrue(all_files.get_state_set().contains(Atspi.StateType.CHECKED))
+        self.assertFalse(selected.get_state_set().contains(Atspi.StateType.CHECKED))
+        self.assertEqual(set(desktop.visible_windows()), windows_before)
+
+        # An end signal during the run: it waits for the run's end.
+        print(f"input taken after {time.monotonic() - started:.1f} s", file=sys.stderr)
+        self.assertFalse(self.dated(self.names[-1], midnight), "the run ended too soon for the test")
+        p.process.send_signal(signal.SIGTERM)
+        self.assertEqual(p.wait(300), -signal.SIGTERM)
+        ended = time.monotonic()
+        pinger.stop()
+        print(f"run and end: {ended - started:.1f} s for {self.FILES} files", file=sys.stderr)
+        self.assertEqual(mtimes(self.folder), {n: midnight for n in self.names})
+        settings = os.path.join(self.config, "stampwell", "Stampwell.INI") if os.getuid() == 0 \
+            else os.path.join(self.appdir, "Stampwell.INI")
+        with open(settings, "rb") as f:
+            self.assertIn(b"Path0=", f.read())
+
+        # Every ping until the program went about its end was answered
+        # within half a second, with no longer gap between two answers
+        # (those the screenshots held up left out).
+        count, worst_wait, worst_gap = pinger.worst(started, ended - 1.0)
+        print(f"pings: {count}, longest wait {worst_wait} s, longest gap {worst_gap:.3f} s", file=sys.stderr)
+        print(f"waits of 0.25 s or more (sent at, wait): {pinger.slow(started, ended - 1.0, 0.25)}", file=sys.stderr)
+        self.assertGreater(count, 30)
+        self.assertIsNotNone(worst_wait, "a ping was never answered")
+        self.assertLess(worst_wait, 0.5)
+        self.assertLess(worst_gap, 0.5)
 
 
 class InstallCase(unittest.TestCase):
