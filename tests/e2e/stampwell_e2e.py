@@ -671,7 +671,9 @@ class LongRunCase(unittest.TestCase):
         count, worst_wait, worst_gap = pinger.worst(started, ended - 1.0)
         print(f"pings: {count}, longest wait {worst_wait} s, longest gap {worst_gap:.3f} s", file=sys.stderr)
         print(f"waits of 0.25 s or more (sent at, wait): {pinger.slow(started, ended - 1.0, 0.25)}", file=sys.stderr)
-        self.assertGreater(count, 30)
+        # Sent every 100 ms: with no gap of half a second between answers,
+        # at least one for each half second the run lasted.
+        self.assertGreaterEqual(count, max(5, int((ended - 1.0 - started) / 0.5)))
         self.assertIsNotNone(worst_wait, "a ping was never answered")
         self.assertLess(worst_wait, 0.5)
         self.assertLess(worst_gap, 0.5)
