@@ -37,6 +37,10 @@ struct LastWriteMove {
 // its identity, or nothing to leave the file as it is.
 using LastWriteNext = std::function<std::optional<FileTime>(const FileTime&, const FileIdentity&)>;
 
+// Asked before a write with the identity and the current last-write time
+// (UTC) of the very file about to be written; false: nothing is written.
+using LastWriteCheck = std::function<bool(const FileIdentity&, const FileTime&)>;
+
 // Files' last-write times. Every int result is a Windows system error code:
 // 0 for success, 2 file not found, 3 path not found, 5 access denied, 21 not
 // ready, ... No result may be dropped unseen: a caller that means to ignore
@@ -74,6 +78,18 @@ public:
         if (!shouldWrite(FileIdentity()))
             return 0;
         return writeLastWrite(name, time);
+    }
+    // writeLastWriteIf, also telling shouldWrite the file's current
+    // last-write time (a run's record keeps it). The check asks for no read
+    // right: a file that may be written but not read is still dated. This
+    // default reads the time by name first (a zero time where it cannot).
+    [[nodiscard]] virtual int writeLastWriteChecked(const std::string& name, const FileTime& time,
+                                                    const LastWriteCheck& shouldWrite)
+    {
+        FileTime current;
+        FileIdentity read;
+        static_cast<void>(readLastWriteAndIdentity(name, current, read));  // a zero time where it cannot
+        return writeLastWriteIf(name, time, [&](const FileIdentity& written) { return shouldWrite(written, current); });
     }
     // Reads the last-write time as readLastWriteAndIdentity does and sets
     // the time next gives for it as writeLastWrite does, on the same file

@@ -166,6 +166,20 @@ int FileTimes::write(const std::string& name, const FileTime& time,
     return setLastWrite(fd.get(), st, time);
 }
 
+int FileTimes::writeChecked(const std::string& name, const FileTime& time, const LastWriteCheck& shouldWrite)
+{
+    const FileDescriptor fd(openToLook(name));
+    struct stat st {};
+    if (const int refused = lookAt(fd, st))
+        return refused;
+    if (!mayWrite(fd.get(), st))
+        return syserr::AccessDenied;
+    const FileTime current{st.st_mtim.tv_sec, static_cast<std::int32_t>(st.st_mtim.tv_nsec)};
+    if (shouldWrite && !shouldWrite(identityOf(st), current))
+        return syserr::Success;
+    return setLastWrite(fd.get(), st, time);
+}
+
 LastWriteMove FileTimes::move(const std::string& name, const LastWriteNext& next)
 {
     LastWriteMove result;

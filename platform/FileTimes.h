@@ -37,6 +37,10 @@ public:
     [[nodiscard]] static int write(const std::string& name, const FileTime& time,
                                    const std::function<bool(const FileIdentity&)>& shouldWrite);
 
+    // The same, telling shouldWrite the file's current last-write time too.
+    [[nodiscard]] static int writeChecked(const std::string& name, const FileTime& time,
+                                          const LastWriteCheck& shouldWrite);
+
     // Reads the last-write time as read() does and, on that same file and
     // through the same look at it, writes the time next gives as write()
     // does. next is asked only when the time was read; when it gives

@@ -611,6 +611,12 @@ int LinuxPlatform::writeLastWriteIf(const std::string& name, const FileTime& tim
     return FileTimes::write(name, time, shouldWrite);
 }
 
+int LinuxPlatform::writeLastWriteChecked(const std::string& name, const FileTime& time,
+                                         const LastWriteCheck& shouldWrite)
+{
+    return FileTimes::writeChecked(name, time, shouldWrite);
+}
+
 int LinuxPlatform::renameNoReplace(const std::string& oldName, const std::string& newName)
 {
     return NoReplaceRename::rename(oldName, newName);
@@ -740,6 +746,39 @@ std::string LinuxPlatform::systemPathOf(const std::string& linuxPath)
     }
     const std::string rest = drive->mountPoint == "/" ? linuxPath : linuxPath.substr(drive->mountPoint.size());
     return SystemPath::join(drive->letter, LinuxPath::names(rest));
+}
+
+RunRecordStore& LinuxPlatform::runStore()
+{
+    if (!runStore_)
+        runStore_ = std::make_unique<RunRecordStore>(
+            RunRecordStore::stateFolder(environment("XDG_STATE_HOME"), environment("HOME"), userDatabaseHome()));
+    return *runStore_;
+}
+
+int LinuxPlatform::createRecord(std::unique_ptr<RunRecordFile>& out)
+{
+    return runStore().createRecord(out);
+}
+
+int LinuxPlatform::listRecords(std::vector<RunRecordInfo>& out)
+{
+    return runStore().listRecords(out);
+}
+
+int LinuxPlatform::takeRecord(const std::string& name, bool readBytes, std::unique_ptr<HeldRunRecord>& out)
+{
+    return runStore().takeRecord(name, readBytes, out);
+}
+
+FileIdentity LinuxPlatform::nameIdentity(const std::string& name)
+{
+    return runStore().nameIdentity(name);
+}
+
+RunFolderFacts LinuxPlatform::currentFolderFacts()
+{
+    return runStore().currentFolderFacts();
 }
 
 }  // namespace stampwell

@@ -4,10 +4,12 @@
 #include "platform/MountTable.h"
 #include "platform/OutsideFolders.h"
 #include "platform/Platform.h"
+#include "platform/RunRecordStore.h"
 
 #include <dirent.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ public:
     [[nodiscard]] LastWriteMove moveLastWrite(const std::string& name, const LastWriteNext& next) override;
     [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
                                        const std::function<bool(const FileIdentity&)>& shouldWrite) override;
+    [[nodiscard]] int writeLastWriteChecked(const std::string& name, const FileTime& time,
+                                            const LastWriteCheck& shouldWrite) override;
     [[nodiscard]] int renameNoReplace(const std::string& oldName, const std::string& newName) override;
     [[nodiscard]] int renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName,
                                             std::string& leftAt) override;
@@ -101,6 +105,14 @@ public:
     [[nodiscard]] std::string shownPath(const std::string& path) override;
 
     [[nodiscard]] int folderAt(const std::string& linuxPath, FolderPath& out) override;
+
+    // The records of runs, in the user's state folder (RunRecordStore),
+    // which is looked for at the first use.
+    [[nodiscard]] int createRecord(std::unique_ptr<RunRecordFile>& out) override;
+    [[nodiscard]] int listRecords(std::vector<RunRecordInfo>& out) override;
+    [[nodiscard]] int takeRecord(const std::string& name, bool readBytes, std::unique_ptr<HeldRunRecord>& out) override;
+    [[nodiscard]] FileIdentity nameIdentity(const std::string& name) override;
+    [[nodiscard]] RunFolderFacts currentFolderFacts() override;
 
     // The Linux folder a path in system form stands for (absolute, relative
     // to a drive's current folder or to the current folder); "" when it
@@ -153,7 +165,10 @@ private:
     [[nodiscard]] int listEntries(DIR* d, FolderListing& out, bool files, bool folders);
     void commit(const FolderPath& folder);
 
+    RunRecordStore& runStore();
+
     MountTable table_;
+    std::unique_ptr<RunRecordStore> runStore_;
     std::function<std::string(const MountEntry&)> volumeKind_;
     // The kinds asked of mount sources, by mount point: each is asked once.
     mutable std::map<std::string, std::string> kinds_;

@@ -8,6 +8,7 @@
 #include "platform/OutsideFolders.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/Renames.h"
+#include "platform/RunRecords.h"
 #include "platform/WholeFileStore.h"
 
 namespace stampwell {
@@ -28,6 +29,7 @@ class Platform : public Drives,
                  public LocaleFormats,
                  public ProgramPlaces,
                  public WholeFileStore,
-                 public OutsideFolders {};
+                 public OutsideFolders,
+                 public RunRecords {};
 
 }  // namespace stampwell
