@@ -4,7 +4,9 @@
 #include "dates/DateText.h"
 #include "dates/LocalFileTime.h"
 #include "dates/NewDate.h"
+#include "platform/ErrorCodes.h"
 #include "platform/ZoneHold.h"
+#include "run/RunJournal.h"
 #include "run/RunProgress.h"
 
 #include <exception>
@@ -12,9 +14,24 @@
 
 namespace stampwell {
 
-DatePass::DatePass(FileDates& files, LocalTime& time, const RegionalSettings& settings)
-    : files_(files), time_(time), settings_(settings)
+DatePass::DatePass(FileDates& files, LocalTime& time, const RegionalSettings& settings, RunJournal* journal)
+    : files_(files), time_(time), settings_(settings), journal_(journal)
 {}
+
+namespace {
+
+bool sameTime(const FileTime& a, const FileTime& b)
+{
+    return a.seconds == b.seconds && a.nanoseconds == b.nanoseconds;
+}
+
+FileOutcome dateOutcome(int written)
+{
+    return written == 0 ? FileOutcome{FileOutcome::Kind::DateChanged, 0}
+                        : FileOutcome{FileOutcome::Kind::Failed, written};
+}
+
+}  // namespace
 
 DatePass::Outcome DatePass::run(const Choice& choice, const RunRows& rows, RunProgress* progress)
 {
@@ -49,6 +66,10 @@ void DatePass::setDates(const Choice& choice, const RunRows& rows, DatedFiles& d
     if (!LocalFileTime::utcOf(time_, NewDate::absolute(choice.calendar, choice.hours, choice.minutes, choice.seconds),
                               utc))
         return;  // outside 1980..2099: every file keeps its date
+    if (journal_) {
+        recordedDates(utc, rows, dated, progress);
+        return;
+    }
     // Decided on the file about to be written, not on its name. Made once:
     // one reference is held inside the function, no heap block per file.
     const std::function<bool(const FileIdentity&)> notYetDated = [&dated](const FileIdentity& file) {
@@ -66,6 +87,37 @@ void DatePass::setDates(const Choice& choice, const RunRows& rows, DatedFiles& d
     });
 }
 
+void DatePass::recordedDates(const FileTime& utc, const RunRows& rows, DatedFiles& dated, RunProgress* progress)
+{
+    // As setDates, each change written to the record before it is made.
+    RunJournal& journal = *journal_;
+    const std::string* name = nullptr;
+    RunJournal::Entry entry = RunJournal::NoEntry;
+    const LastWriteCheck check = [&](const FileIdentity& file, const FileTime& current) {
+        if (!dated.add(file))
+            return false;
+        // A file that has the date already changes nothing to take back.
+        if (!sameTime(current, utc))
+            entry = journal.dateBefore(*name, file, current, utc);
+        return true;
+    };
+    std::size_t done = 0;
+    rows.forEachName([&](const std::string& row) {
+        name = &row;
+        entry = RunJournal::NoEntry;
+        int written = 0;
+        try {
+            written = files_.writeLastWriteChecked(row, utc, check);
+        } catch (...) {
+            written = syserr::GenFailure;
+        }
+        journal.after(entry, dateOutcome(written));
+        if (progress)
+            progress->setDone(++done);
+        return true;
+    });
+}
+
 void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, std::optional<TDate>& shown,
                           std::string& error, RunProgress* progress)
 {
@@ -77,8 +129,11 @@ void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles&
         const Choice& choice;
         DatedFiles& dated;
         std::optional<TDate>& shown;
+        RunJournal* journal;
+        const std::string* name = nullptr;
+        RunJournal::Entry entry = RunJournal::NoEntry;
         bool read = false;  // the current file's date could be read
-    } step{time_, choice, dated, shown};
+    } step{time_, choice, dated, shown, journal_};
     const LastWriteNext next = [&step](const FileTime& current,
                                        const FileIdentity& identity) -> std::optional<FileTime> {
         TDate start = 0;
@@ -106,14 +161,20 @@ void DatePass::addToDates(const Choice& choice, const RunRows& rows, DatedFiles&
         } catch (...) {
             return std::nullopt;
         }
+        if (step.journal && !sameTime(utc, current))
+            step.entry = step.journal->dateBefore(*step.name, identity, current, utc);
         return utc;
     };
     std::size_t done = 0;
     rows.forEachName([&](const std::string& name) {
         step.read = false;
+        step.name = &name;
+        step.entry = RunJournal::NoEntry;
         // A refused write leaves the file as it was, silently; a date that
         // could not be read shows in step.read.
-        static_cast<void>(files_.moveLastWrite(name, next));
+        const LastWriteMove moved = files_.moveLastWrite(name, next);
+        if (step.journal)
+            step.journal->after(step.entry, dateOutcome(moved.written));
         if (!step.read) {
             error = DateEncodeError;
             return false;

@@ -12,6 +12,7 @@
 namespace stampwell {
 
 class DatedFiles;
+class RunJournal;
 class RunProgress;
 
 // The date pass of a run: gives the files of the rows handed to it their new
@@ -46,7 +47,9 @@ public:
         std::string error;
     };
 
-    DatePass(FileDates& files, LocalTime& time, const RegionalSettings& settings);
+    // journal, when given, records each change before it is made and what
+    // came of it.
+    DatePass(FileDates& files, LocalTime& time, const RegionalSettings& settings, RunJournal* journal = nullptr);
 
     // progress, when given, is told how many of the rows are treated, as
     // the pass goes.
@@ -54,12 +57,14 @@ public:
 
 private:
     void setDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, RunProgress* progress);
+    void recordedDates(const FileTime& utc, const RunRows& rows, DatedFiles& dated, RunProgress* progress);
     void addToDates(const Choice& choice, const RunRows& rows, DatedFiles& dated, std::optional<TDate>& shown,
                     std::string& error, RunProgress* progress);
 
     FileDates& files_;
     LocalTime& time_;
     const RegionalSettings& settings_;
+    RunJournal* journal_;
 };
 
 }  // namespace stampwell

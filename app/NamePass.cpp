@@ -8,7 +8,8 @@
 
 namespace stampwell {
 
-std::vector<std::string> NamePass::run(Renames& renames, int caseChoice, const RunRows& rows, RunProgress* progress)
+std::vector<std::string> NamePass::run(Renames& renames, int caseChoice, const RunRows& rows, RunProgress* progress,
+                                       RunJournal* journal)
 {
     std::vector<std::string> strays;
     if (caseChoice == CaseRename::NoChoice)
@@ -20,7 +21,7 @@ std::vector<std::string> NamePass::run(Renames& renames, int caseChoice, const R
     rows.forEachName([&](const std::string& name) {
         // Whether the name changed is not looked at: the list read again
         // after the run shows it.
-        static_cast<void>(CaseRename::RenameByCase(renames, caseChoice, name, &leftAt));
+        static_cast<void>(CaseRename::renameByCase(renames, caseChoice, name, journal, &leftAt));
         if (!leftAt.empty())
             strays.push_back(MessageText::leftUnderTemporaryName(name, *CaseRename::newName(caseChoice, name), leftAt));
         if (progress)

@@ -8,6 +8,7 @@
 namespace stampwell {
 
 class Renames;
+class RunJournal;
 class RunProgress;
 
 // The name pass of a run: renames the file of each row handed to it to the
@@ -19,11 +20,12 @@ class NamePass {
 public:
     // caseChoice: the item index of the "File Name Case" group. progress,
     // when given, is told how many of the rows are treated, as the pass
-    // goes. Gives one message for each file that a failed change of case
-    // left under its temporary name, which the user never chose: the pass
-    // goes on, and the window shows them when the run is over.
+    // goes; journal, when given, records each rename before it is made and
+    // what came of it. Gives one message for each file that a failed change
+    // of case left under its temporary name, which the user never chose:
+    // the pass goes on, and the window shows them when the run is over.
     static std::vector<std::string> run(Renames& renames, int caseChoice, const RunRows& rows,
-                                        RunProgress* progress = nullptr);
+                                        RunProgress* progress = nullptr, RunJournal* journal = nullptr);
 };
 
 }  // namespace stampwell

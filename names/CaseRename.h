@@ -1,11 +1,14 @@
 #pragma once
 
+#include "run/FileOutcome.h"
+
 #include <optional>
 #include <string>
 
 namespace stampwell {
 
 class Renames;
+class RunJournal;
 
 // Renames a file of the current folder to one of its case forms.
 class CaseRename {
@@ -30,6 +33,16 @@ public:
     // leftAt, when given, then gets the name the file now has (and is
     // emptied otherwise).
     static bool RenameByCase(Renames& renames, int caseChoice, const std::string& name, std::string* leftAt = nullptr);
+
+    // The same, telling what came of it: Renamed, Unchanged (no form, a form
+    // the file cannot take, or the name already in it), LeftUnderTemporary
+    // or Failed. journal, when given, records the rename before it is made.
+    static FileOutcome renameByCase(Renames& renames, int caseChoice, const std::string& name, RunJournal* journal,
+                                    std::string* leftAt = nullptr);
+
+private:
+    // The name the rename gives, where the file can take it.
+    static std::optional<std::string> target(int caseChoice, const std::string& name);
 };
 
 }  // namespace stampwell
