@@ -4,10 +4,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <exception>
+#include <QTimeZone>
 #include <stdexcept>
 
 #include "app/DefaultErrorHandler.h"
@@ -30,6 +34,9 @@
 #include "platform/ErrorCodes.h"
 #include "platform/OutsideFolders.h"
 #include "platform/SystemPath.h"
+#include "run/RunJournal.h"
+#include "run/RunRepair.h"
+#include "run/RunUndo.h"
 
 namespace stampwell {
 
@@ -73,6 +80,8 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
+    RepairRuns();
+    RefreshUndo();
     MonthCalendar1->setDateValue(static_cast<TDate>(MonthCalendar::daysOfDate(QDate::currentDate())));
     LoadSettings();
     // The folder named on the command line is where the window opens, in
@@ -105,6 +114,10 @@ bool TForm1::event(QEvent* e)
     // program keeps the rows and the selection. The first one comes while
     // the window is being shown; the read waits until the show is over, so
     // that an error box does not run its event loop inside it.
+    // Another copy of the program may have run or undone runs meanwhile
+    // (looked at once this window's own run is over).
+    if (e->type() == QEvent::WindowActivate && !session_)
+        RefreshUndo();
     if (e->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         QueuedCalls::post(this, [this] { UiGuard::run([this] { FormActivate(); }); });
@@ -356,14 +369,32 @@ void TForm1::runSteps()
     const RunRows dateRows = runRows(!datesAll);
     const RunRows nameRows = runRows(names == 1);
 
-    if (datesAll)
-        datePass(date, dateRows);
-    if (datesSelected)
-        datePass(date, dateRows);
-    if (names == 1)
-        namePass(caseChoice, nameRows);
-    if (names == 2)
-        namePass(caseChoice, nameRows);
+    {
+        // Every change of the run is recorded, for Undo Last Run; the record
+        // is closed however the passes end.
+        RunJournal journal(platform_, FileListBox1->folderPath());
+        journal_ = &journal;
+        struct Release {
+            RunJournal*& journal;
+            ~Release() { journal = nullptr; }
+        } release{journal_};
+        try {
+            if (datesAll)
+                datePass(date, dateRows);
+            if (datesSelected)
+                datePass(date, dateRows);
+            if (names == 1)
+                namePass(caseChoice, nameRows);
+            if (names == 2)
+                namePass(caseChoice, nameRows);
+        } catch (...) {
+            journal.end();
+            RefreshUndo();
+            throw;
+        }
+        journal.end();
+    }
+    RefreshUndo();
     FileListBox1->updateList();
 }
 
@@ -399,7 +430,7 @@ void TForm1::datePass(const DatePass::Choice& choice, const RunRows& rows)
 {
     DatePass::Outcome outcome;
     performPass([&](RunProgress* progress) {
-        outcome = DatePass(platform_, platform_, regional_).run(choice, rows, progress);
+        outcome = DatePass(platform_, platform_, regional_, journal_).run(choice, rows, progress);
     });
     if (outcome.shownText)
         Edit1->setText(DisplayText::fromBytes(*outcome.shownText));
@@ -420,7 +451,7 @@ void TForm1::RenameSelected()
 void TForm1::namePass(int caseChoice, const RunRows& rows)
 {
     std::vector<std::string> strays;
-    performPass([&](RunProgress* progress) { strays = NamePass::run(platform_, caseChoice, rows, progress); });
+    performPass([&](RunProgress* progress) { strays = NamePass::run(platform_, caseChoice, rows, progress, journal_); });
     strays_.insert(strays_.end(), strays.begin(), strays.end());
 }
 
@@ -448,6 +479,80 @@ void TForm1::lowercase1Click()
     RG_Caps->setItemIndex(0);
     ChangeFileAttr_goClick();
     FileListBox1->updateList();
+}
+
+// ---- the record of runs ----------------------------------------------------------
+
+namespace {
+
+// A folder as the program shows folders.
+QString shownFolder(const FolderPath& folder)
+{
+    return DisplayText::fromBytes(SystemPath::join(folder.drive, folder.names));
+}
+
+QString shownText(const std::string& text)
+{
+    return DisplayText::fromBytes(text);
+}
+
+}  // namespace
+
+void TForm1::RefreshUndo()
+{
+    UndoLastRun1->setEnabled(RunUndo(platform_, platform_, platform_, platform_).available());
+}
+
+void TForm1::UndoLastRun1Click()
+{
+    RunUndo undo(platform_, platform_, platform_, platform_);
+    const std::optional<RunUndo::Summary> run = undo.last();
+    if (!run) {
+        RefreshUndo();
+        return;
+    }
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(run->start.seconds * 1000 + run->start.nanoseconds / 1000000,
+                                                           QTimeZone::systemTimeZone());
+    const QString when = QLocale().toString(start, QLocale::ShortFormat);
+    const std::string question =
+        MessageText::undoQuestion(when.toStdString(), shownFolder(run->folder).toStdString(), run->dates, run->names);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Stampwell"), QString::fromStdString(question),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+
+    const RunUndo::Report report = undo.undo(run->record);
+    RefreshUndo();
+    if (report.error != syserr::Success) {
+        const std::string text =
+            MessageText::undoFolderUnreachable(shownFolder(run->folder).toStdString(), InOutError(report.error).what());
+        QMessageBox::warning(this, QStringLiteral("Stampwell"), QString::fromStdString(text));
+        return;
+    }
+    if (report.folder == FileListBox1->folderPath())
+        FileListBox1->updateList();
+    if (!report.left.empty()) {
+        std::vector<std::pair<std::string, std::string>> left;
+        for (const RunUndo::Left& file : report.left)
+            left.emplace_back(shownText(file.name).toStdString(), RunUndo::reasonText(file.reason));
+        QMessageBox::warning(this, QStringLiteral("Stampwell"), QString::fromStdString(MessageText::undoLeft(left)));
+    }
+}
+
+void TForm1::RepairRuns()
+{
+    const RunRepair::Report report = RunRepair::repair(platform_, platform_, platform_);
+    if (report.stuck.empty())
+        return;
+    std::vector<std::string> paths;
+    for (const RunRepair::Stuck& file : report.stuck) {
+        FolderPath path = file.folder;
+        path.names.push_back(file.name);
+        paths.push_back(shownFolder(path).toStdString());
+    }
+    QMessageBox::warning(this, QStringLiteral("Stampwell"), QString::fromStdString(MessageText::repairStuck(paths)));
 }
 
 }  // namespace stampwell

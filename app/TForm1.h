@@ -18,6 +18,7 @@ namespace stampwell {
 
 class OutsideFolders;
 class RunSession;
+class RunJournal;
 
 // The main window. Its controls and menus, their places and their wiring
 // are its layout's (WindowLayout); the handlers below stay thin: the work is
@@ -89,6 +90,12 @@ public:
     void UPPERCASE1Click();
     void lowercase1Click();
 
+    // The record of runs: Undo Last Run, and whether a run is left to undo.
+    void UndoLastRun1Click();
+    void RefreshUndo();
+    // Runs cut short in a change of case get their names (at start).
+    void RepairRuns();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -124,6 +131,8 @@ private:
     RunSession* session_ = nullptr;
     // What the run's name pass has to tell when the run is over.
     std::vector<std::string> strays_;
+    // The record of the run going on, while its passes run.
+    RunJournal* journal_ = nullptr;
 };
 
 // The one main window, set before its creation handler runs.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -11,7 +12,9 @@
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <initializer_list>
 
+#include "app/FieldUndoKeys.h"
 #include "app/FolderDrops.h"
 #include "app/KeyPreview.h"
 #include "app/MonthCalendar.h"
@@ -209,6 +212,9 @@ void WindowLayout::buildMenus(QMainWindow& window)
     QMenuBar* bar = window.menuBar();
     Exit1 = named(bar->addAction(QStringLiteral("Exit")), "Exit1");
     STW1 = named(bar->addMenu(QStringLiteral("STW")), "STW1");
+    UndoLastRun1 = named(STW1->addAction(QStringLiteral("&Undo Last Run")), "UndoLastRun1");
+    UndoLastRun1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    UndoLastRun1->setEnabled(false);
     Info1 = named(STW1->addAction(QStringLiteral("Info")), "Info1");
     Help1 = named(bar->addMenu(QStringLiteral("Help")), "Help1");
     Content1 = named(Help1->addAction(QStringLiteral("&Contents")), "Content1");
@@ -250,6 +256,14 @@ void WindowLayout::wireEvents(TForm1& form, bool takeDroppedFolders)
     QObject::connect(SetDateandTime1, &QAction::triggered, w, guarded([w] { w->SetDateandTime1Click(); }));
     QObject::connect(UPPERCASE1, &QAction::triggered, w, guarded([w] { w->UPPERCASE1Click(); }));
     QObject::connect(lowercase1, &QAction::triggered, w, guarded([w] { w->lowercase1Click(); }));
+
+    QObject::connect(UndoLastRun1, &QAction::triggered, w, guarded([w] { w->UndoLastRun1Click(); }));
+    QObject::connect(STW1, &QMenu::aboutToShow, w, guarded([w] { w->RefreshUndo(); }));
+    // Ctrl+Z in a text field is the field's own undo.
+    auto* fieldKeys = new FieldUndoKeys(w);
+    for (QObject* field :
+         std::initializer_list<QObject*>{ComboBox1, Edit1, SE_Hours, SE_Minutes, SE_Seconds, SE_DaysToAdd})
+        fieldKeys->keepFor(field);
 
     QObject::connect(Content1, &QAction::triggered, w, guarded([w] { w->Content1Click(); }));
     QObject::connect(Index1, &QAction::triggered, w, guarded([w] { w->Index1Click(); }));

@@ -64,6 +64,7 @@ public:
     // Menus.
     QAction* Exit1 = nullptr;
     QMenu* STW1 = nullptr;
+    QAction* UndoLastRun1 = nullptr;
     QAction* Info1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Content1 = nullptr;

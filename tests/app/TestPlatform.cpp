@@ -122,6 +122,8 @@ std::optional<std::string> TestPlatform::environment(const std::string& name)
 {
     if (name == "XDG_CONFIG_HOME" && !configHome.empty())
         return configHome;
+    if (name == "XDG_STATE_HOME" && !stateHome.empty())
+        return stateHome;
     return LinuxPlatform::environment(name);
 }
 

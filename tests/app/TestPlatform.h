@@ -45,6 +45,9 @@ public:
     // The user's configuration folder (XDG_CONFIG_HOME) when set: where the
     // settings go unless the program's folder is the user's own.
     std::string configHome;
+    // The user's state folder (XDG_STATE_HOME) when set: where the records
+    // of runs go.
+    std::string stateHome;
     // When set, this many whole-file writes go through; the next ones get
     // half their bytes out and then find the disk full.
     std::optional<int> fullAfterWrites;

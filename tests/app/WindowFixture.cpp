@@ -17,6 +17,7 @@ WindowFixture::WindowFixture() : platform(folder.path(), second.path())
 {
     platform.programFolder = program.path();
     platform.configHome = config.path();
+    platform.stateHome = state.path();
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }
 
@@ -25,6 +26,7 @@ WindowFixture::WindowFixture(const std::function<std::string(const TempFolder& d
 {
     platform.programFolder = program.path();
     platform.configHome = config.path();
+    platform.stateHome = state.path();
     UiGuard::setHandler([this](const std::string& message) { errors.push_back(message); });
 }
 

@@ -25,6 +25,7 @@ struct WindowFixture {
     TempFolder second;   // drive E:
     TempFolder program;  // the program's folder
     TempFolder config;   // the user's configuration folder
+    TempFolder state;    // the user's state folder: the records of runs
     TestPlatform platform;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> errors;
