@@ -99,8 +99,8 @@ void HelpCollectionTest::contentsPage()
     QVERIFY(engine.setupData());
     QCOMPARE(engine.registeredDocumentations(), QStringList{QStringLiteral("stampwell.help")});
     const QString index = pageText(engine, QUrl(QStringLiteral("qthelp://stampwell.help/doc/index.html")));
-    for (const char* page : {"window.html", "folders.html", "dates.html", "names.html", "run.html", "settings.html",
-                             "history.html", "about.html"}) {
+    for (const char* page : {"window.html", "folders.html", "dates.html", "names.html", "run.html", "undo.html",
+                             "settings.html", "history.html", "about.html"}) {
         QVERIFY2(index.contains(QLatin1String(page)), page);
         QVERIFY2(!engine.fileData(QUrl(QStringLiteral("qthelp://stampwell.help/doc/") + QLatin1String(page))).isEmpty(),
                  page);
