@@ -46,7 +46,8 @@ std::string MessageText::undoQuestion(const std::string& when, const std::string
 
 std::string MessageText::undoLeft(const std::vector<std::pair<std::string, std::string>>& left)
 {
-    std::string text = counted(left.size(), "file was", "files were") + " left as they are:\n";
+    std::string text = left.size() == 1 ? std::string("1 file was left as it is:\n")
+                                        : std::to_string(left.size()) + " files were left as they are:\n";
     for (std::size_t i = 0; i < left.size() && i < NamedLeft; ++i)
         text += "\n" + left[i].first + ": " + left[i].second;
     if (left.size() > NamedLeft)

@@ -190,7 +190,8 @@ private slots:
     void touchedFileIsLeftAndNamed();
     void takenNameIsLeftAndNothingReplaced();
     void caseOnlyUndoOnFat();
-    void ctrlZInThePathBoxIsItsOwnUndo();
+    void ctrlZInATextFieldIsItsOwnUndo_data();
+    void ctrlZInATextFieldIsItsOwnUndo();
 
 private:
     std::unique_ptr<test::ScopedTimeZone> zone_;
@@ -326,7 +327,7 @@ void UndoTest::touchedFileIsLeftAndNamed()
     const BoxAnswers::Seen& left = answers.seen[1];
     QCOMPARE(left.title, QStringLiteral("Stampwell"));
     QCOMPARE(left.icon, QMessageBox::Warning);
-    QCOMPARE(left.text, QStringLiteral("1 file was left as they are:\n\nb.txt: changed since the run"));
+    QCOMPARE(left.text, QStringLiteral("1 file was left as it is:\n\nb.txt: changed since the run"));
     expected["b.txt"] = {1700000000, 1};
     QCOMPARE(stateOf(f.folder.path()), expected);
 }
@@ -348,7 +349,7 @@ void UndoTest::takenNameIsLeftAndNothingReplaced()
     BoxAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
     pressUndo(*f.form);
     QCOMPARE(answers.seen.size(), std::size_t{2});
-    QCOMPARE(answers.seen[1].text, QStringLiteral("1 file was left as they are:\n\nA.TXT: name taken by another file"));
+    QCOMPARE(answers.seen[1].text, QStringLiteral("1 file was left as it is:\n\nA.TXT: name taken by another file"));
     std::ifstream in(f.folder.file("a.txt"));
     std::string text;
     std::getline(in, text);
@@ -400,8 +401,17 @@ void UndoTest::caseOnlyUndoOnFat()
     }
 }
 
-void UndoTest::ctrlZInThePathBoxIsItsOwnUndo()
+void UndoTest::ctrlZInATextFieldIsItsOwnUndo_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("path box") << "path";
+    QTest::newRow("date box") << "date";
+    QTest::newRow("spin edit") << "hours";
+}
+
+void UndoTest::ctrlZInATextFieldIsItsOwnUndo()
+{
+    QFETCH(QString, field);
     WindowFixture f;
     makeFiles(f.folder, {"a.txt"});
     f.open();
@@ -411,18 +421,23 @@ void UndoTest::ctrlZInThePathBoxIsItsOwnUndo()
     QVERIFY(f.form->UndoLastRun1->isEnabled());
 
     BoxAnswers answers({QMessageBox::Yes});
-    QLineEdit* edit = f.form->ComboBox1->lineEdit();
-    const QString shown = edit->text();
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, QStringLiteral("zz"));
-    QCOMPARE(edit->text(), shown + QStringLiteral("zz"));
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(edit->text() != shown + QStringLiteral("zz"));
+    QWidget* target = field == QStringLiteral("path") ? static_cast<QWidget*>(f.form->ComboBox1->lineEdit())
+        : field == QStringLiteral("date")             ? static_cast<QWidget*>(f.form->Edit1)
+                                                      : static_cast<QWidget*>(f.form->SE_Hours);
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_End);
+    const QString shown = edit ? edit->text() : QString();
+    QTest::keyClicks(target, QStringLiteral("1"));
+    if (edit)
+        QCOMPARE(edit->text(), shown + QStringLiteral("1"));
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    if (edit)
+        QCOMPARE(edit->text(), shown);
     QVERIFY(answers.seen.empty());
-    // The run is still there for the menu.
+    // The run is still there, for the menu.
     QVERIFY(f.form->UndoLastRun1->isEnabled());
-    QVERIFY(f.folder.mtime("A.TXT") > 0);
+    QVERIFY(std::filesystem::exists(f.folder.file("A.TXT")));
 }
 
 QTEST_MAIN(UndoTest)
