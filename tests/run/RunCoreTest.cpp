@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace stampwell {
@@ -266,6 +267,32 @@ TEST_F(RunCoreTest, DateAndNameInOneRunGoBackTogether)
     const RunUndo::Report report = undoer().undo(last->record);
     EXPECT_TRUE(report.left.empty());
     EXPECT_EQ(folder().state(), before);
+}
+
+TEST_F(RunCoreTest, LinksAndHardLinksAreRecordedAsTheRunTreatsThem)
+{
+    makeFiles({"t.txt"});
+    ASSERT_EQ(::link(temp_.file("files/t.txt").c_str(), temp_.file("files/h.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("t.txt", temp_.file("files/l.txt").c_str()), 0);
+    const std::vector<std::string> rows{"h.txt", "l.txt", "t.txt"};
+    const RunFolder::State before = folder().state();
+    {
+        RunJournal journal(records_, folder().folder());
+        datePass({.add = true, .days = 1, .seconds = 1}, rows, journal);
+        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf(rows), &journal);
+    }
+    // One file, dated once through its first name; three names changed,
+    // the link's own among them.
+    const std::optional<RunUndo::Summary> last = undoer().last();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->dates, 1u);
+    EXPECT_EQ(last->names, 3u);
+    const RunUndo::Report report = undoer().undo(last->record);
+    EXPECT_TRUE(report.left.empty());
+    EXPECT_EQ(folder().state(), before);
+    char target[16] = {};
+    ASSERT_EQ(::readlink(temp_.file("files/l.txt").c_str(), target, sizeof target - 1), 5);
+    EXPECT_EQ(std::string(target), "t.txt");
 }
 
 TEST_F(RunCoreTest, DateLeftUnderItsNewNameWhereTheOldNameIsTaken)
