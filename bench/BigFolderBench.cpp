@@ -22,6 +22,11 @@
 //                        The files share one time, as a run leaves them;
 //                        one "Add" row gives each file a time of its own
 //                        first (untimed)
+//   the run's record     the absolute and "Add" passes over files that each
+//                        have a time of their own (set untimed before every
+//                        pass, so every file is recorded), with the record
+//                        off and on, beside the same bare loop; then the
+//                        record's bytes per file
 //   name pass            a bare renameat2(RENAME_NOREPLACE) loop making the
 //                        same renames, taken in turns like the date passes;
 //                        the names go back, untimed, after every pass;
@@ -55,6 +60,7 @@
 #include "dates/TDate.h"
 #include "navigation/FileListBox.h"
 #include "navigation/UiGuard.h"
+#include "platform/ErrorCodes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderStream.h"
 #include "platform/LinuxPlatform.h"
@@ -70,13 +76,16 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -347,6 +356,18 @@ void bareRenames(const std::vector<std::string>& from, const std::vector<std::st
         ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
 }
 
+// The Linux platform with the run's record that can be turned off: no
+// record file can then be made, and the passes go on without one.
+class BenchPlatform : public LinuxPlatform {
+public:
+    using LinuxPlatform::LinuxPlatform;
+    bool recordOff = false;
+    [[nodiscard]] int createRecord(std::unique_ptr<RunRecordFile>& out) override
+    {
+        return recordOff ? syserr::AccessDenied : LinuxPlatform::createRecord(out);
+    }
+};
+
 void settle()
 {
     for (int i = 0; i < 10; ++i)
@@ -426,7 +447,7 @@ void benchSize(long count)
     const long long heapBefore = liveBytes.load();
     LinuxPlatform::Config config;
     config.startFolder = folder;
-    auto platform = std::make_unique<LinuxPlatform>(config);
+    auto platform = std::make_unique<BenchPlatform>(config);
 
     // The open: the window is made, shown and activated; the folder list,
     // the file list's first read and FormActivate's update all run. Up to
@@ -529,6 +550,36 @@ void benchSize(long count)
         rounds, go, [&] { bareDates(names, true, 86402); }, [&] { spreadDates(names); });
     row("date pass, Add, a time per file", pass, "O_PATH+fstat+utimensat");
 
+    // The run's record: every file has a time of its own before each pass,
+    // so each is recorded; the passes with the record off and on.
+    for (const bool add : {false, true}) {
+        form->CB_AddDate->setChecked(add);
+        if (!add) {
+            form->SE_Hours->setValue(10);
+            form->SE_Minutes->setValue(15);
+            form->SE_Seconds->setValue(6);
+        }
+        for (const bool off : {true, false}) {
+            platform->recordOff = off;
+            pass = paired(
+                rounds, go, [&] { bareDates(names, add, add ? 86402 : 1622542506); }, [&] { spreadDates(names); });
+            char what[64];
+            std::snprintf(what, sizeof what, "%s, record %s",
+                          add ? "Add, a time per file" : "absolute, a time per file", off ? "off" : "on");
+            row(what, pass, "O_PATH+fstat+utimensat");
+        }
+    }
+    platform->recordOff = false;
+    {
+        std::vector<RunRecordInfo> records;
+        std::unique_ptr<HeldRunRecord> held;
+        if (platform->listRecords(records) == 0 && !records.empty()
+            && platform->takeRecord(records.back().name, true, held) == 0)
+            std::printf("  %-34s %9.1f B per file (%zu B, %ld files)\n", "the record of a date pass",
+                        static_cast<double>(held->bytes().size()) / static_cast<double>(count), held->bytes().size(),
+                        count);
+    }
+
     // "Selected Files" over 2,000 selection ranges, absolute mode.
     form->CB_AddDate->setChecked(false);
     const long ranges = std::min(2000L, count / 2);
@@ -604,6 +655,9 @@ int main(int argc, char** argv)
     const std::vector<long> sizes = bench::counts(argc, argv, 2, "[file-count ...]", {10000, 200000, 1000000});
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The runs' records go to a folder of the benchmark's own.
+    const std::string state = bench::makeTempFolder("stampwell-state-");
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     StampwellApplication app(argc, argv);
     UiGuard::setHandler(
         [](const std::string& message) { std::fprintf(stderr, "bench_big_folder: error box: %s\n", message.c_str()); });
@@ -616,5 +670,7 @@ int main(int argc, char** argv)
     std::printf("CPU seconds, program beside reference; accessibility %s\n", QAccessible::isActive() ? "on" : "off");
     for (const long n : sizes)
         benchSize(n);
+    std::error_code ignored;
+    std::filesystem::remove_all(state, ignored);
     return 0;
 }
