@@ -10,8 +10,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <exception>
 #include <QTimeZone>
+#include <exception>
 #include <stdexcept>
 
 #include "app/DefaultErrorHandler.h"
@@ -451,7 +451,8 @@ void TForm1::RenameSelected()
 void TForm1::namePass(int caseChoice, const RunRows& rows)
 {
     std::vector<std::string> strays;
-    performPass([&](RunProgress* progress) { strays = NamePass::run(platform_, caseChoice, rows, progress, journal_); });
+    performPass(
+        [&](RunProgress* progress) { strays = NamePass::run(platform_, caseChoice, rows, progress, journal_); });
     strays_.insert(strays_.end(), strays.begin(), strays.end());
 }
 

@@ -66,8 +66,8 @@ FileOutcome CaseRename::renameByCase(Renames& renames, int caseChoice, const std
     const int code = renameTo(renames, name, *to, leftAt);
     FileOutcome outcome{same ? FileOutcome::Kind::Unchanged : FileOutcome::Kind::Renamed, 0};
     if (code != syserr::Success)
-        outcome = FileOutcome{leftAt && !leftAt->empty() ? FileOutcome::Kind::LeftUnderTemporary : FileOutcome::Kind::Failed,
-                              code};
+        outcome = FileOutcome{
+            leftAt && !leftAt->empty() ? FileOutcome::Kind::LeftUnderTemporary : FileOutcome::Kind::Failed, code};
     if (journal)
         journal->after(entry, outcome);
     return outcome;

@@ -230,7 +230,8 @@ TEST_F(RunCoreTest, NamesGoBackAndATakenNameIsNeverReplaced)
     const RunFolder::State before = folder().state();
     {
         RunJournal journal(records_, folder().folder());
-        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"a.txt", "b.txt", "c.txt"}), &journal);
+        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"a.txt", "b.txt", "c.txt"}), nullptr,
+                      &journal);
     }
     ASSERT_TRUE(folder().state().count("B.TXT"));
     temp_.makeFile("files/b.txt", "newcomer");
@@ -258,7 +259,7 @@ TEST_F(RunCoreTest, DateAndNameInOneRunGoBackTogether)
     {
         RunJournal journal(records_, folder().folder());
         datePass({.add = false, .calendar = Calendar, .hours = 9}, {"x.txt", "y.txt"}, journal);
-        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"x.txt", "y.txt"}), &journal);
+        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"x.txt", "y.txt"}), nullptr, &journal);
     }
     const std::optional<RunUndo::Summary> last = undoer().last();
     ASSERT_TRUE(last);
@@ -279,7 +280,7 @@ TEST_F(RunCoreTest, LinksAndHardLinksAreRecordedAsTheRunTreatsThem)
     {
         RunJournal journal(records_, folder().folder());
         datePass({.add = true, .days = 1, .seconds = 1}, rows, journal);
-        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf(rows), &journal);
+        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf(rows), nullptr, &journal);
     }
     // One file, dated once through its first name; three names changed,
     // the link's own among them.
@@ -302,7 +303,7 @@ TEST_F(RunCoreTest, DateLeftUnderItsNewNameWhereTheOldNameIsTaken)
     {
         RunJournal journal(records_, folder().folder());
         datePass({.add = false, .calendar = Calendar, .hours = 9}, {"x.txt"}, journal);
-        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"x.txt"}), &journal);
+        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"x.txt"}), nullptr, &journal);
     }
     temp_.makeFile("files/x.txt", "newcomer");
     const RunUndo::Report report = undoer().undo(records_.records.begin()->first);
@@ -317,7 +318,7 @@ TEST_F(RunCoreTest, RunThatChangedNothingLeavesNoRecord)
     makeFiles({"a"});
     {
         RunJournal journal(records_, folder().folder());
-        NamePass::run(platform_, CaseRename::LowerCase, RunFolder::rowsOf({"a"}), &journal);
+        NamePass::run(platform_, CaseRename::LowerCase, RunFolder::rowsOf({"a"}), nullptr, &journal);
         datePass({.add = false, .calendar = 0}, {"a"}, journal);  // 1899: outside the years a date may have
     }
     EXPECT_TRUE(records_.records.empty());
@@ -370,7 +371,7 @@ TEST_F(RunCoreTest, TwoRunsAreUndoneInTurn)
     const RunFolder::State middle = folder().state();
     {
         RunJournal journal(records_, folder().folder());
-        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"a.txt"}), &journal);
+        NamePass::run(platform_, CaseRename::UpperCase, RunFolder::rowsOf({"a.txt"}), nullptr, &journal);
     }
     RunUndo undo = undoer();
     EXPECT_TRUE(undo.undo(undo.last()->record).left.empty());

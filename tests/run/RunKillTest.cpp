@@ -116,7 +116,7 @@ TEST_P(RunKillTest, RepairAndUndoBringEveryFileBackExactly)
         RunJournal journal(dying, there.folder());
         DatePass(dying, dying, RegionalSettings{}, &journal)
             .run({.add = false, .calendar = 45000, .hours = 12}, RunFolder::rowsOf(rows));
-        NamePass::run(dying, CaseRename::UpperCase, RunFolder::rowsOf(rows), &journal);
+        NamePass::run(dying, CaseRename::UpperCase, RunFolder::rowsOf(rows), nullptr, &journal);
         journal.end();
         ::_exit(0);
     }
