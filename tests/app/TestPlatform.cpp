@@ -91,6 +91,14 @@ int TestPlatform::writeLastWriteIf(const std::string& name, const FileTime& time
     return LinuxPlatform::writeLastWriteIf(name, time, shouldWrite);
 }
 
+int TestPlatform::writeLastWriteChecked(const std::string& name, const FileTime& time,
+                                        const LastWriteCheck& shouldWrite)
+{
+    if (beforeDateWrite)
+        beforeDateWrite(name);
+    return LinuxPlatform::writeLastWriteChecked(name, time, shouldWrite);
+}
+
 std::int64_t TestPlatform::utcToLocal(std::int64_t utcSeconds)
 {
     const std::int64_t local = LinuxPlatform::utcToLocal(utcSeconds);

@@ -64,6 +64,8 @@ public:
                                             std::string& leftAt) override;
     [[nodiscard]] int writeLastWriteIf(const std::string& name, const FileTime& time,
                                        const std::function<bool(const FileIdentity&)>& shouldWrite) override;
+    [[nodiscard]] int writeLastWriteChecked(const std::string& name, const FileTime& time,
+                                            const LastWriteCheck& shouldWrite) override;
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;
     [[nodiscard]] std::string programFile() override;
