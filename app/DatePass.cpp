@@ -5,6 +5,7 @@
 #include "dates/LocalFileTime.h"
 #include "dates/NewDate.h"
 #include "platform/ErrorCodes.h"
+#include "platform/VolumeHold.h"
 #include "platform/ZoneHold.h"
 #include "run/RunJournal.h"
 #include "run/RunProgress.h"
@@ -42,6 +43,7 @@ DatePass::Outcome DatePass::run(const Choice& choice, const RunRows& rows, RunPr
     try {
         DatedFiles dated;
         const ZoneHold zone(time_);
+        const VolumeHold volumes(files_);
         if (choice.add)
             addToDates(choice, rows, dated, shown, outcome.error, progress);
         else

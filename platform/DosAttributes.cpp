@@ -55,6 +55,16 @@ std::optional<std::uint32_t> ntfsAttributes(int fd)
         | std::uint32_t{bytes[3]};
 }
 
+// The volume kind this thread's hold has looked up, for the device it
+// belongs to.
+struct HeldKind {
+    int holds = 0;
+    bool known = false;
+    dev_t device = 0;
+    long kind = 0;
+};
+thread_local HeldKind held;
+
 }  // namespace
 
 const DosAttributes::Sources& DosAttributes::system()
@@ -65,9 +75,14 @@ const DosAttributes::Sources& DosAttributes::system()
 
 std::optional<std::uint32_t> DosAttributes::of(int fd, const Sources& sources)
 {
+    return ofKind(sources.volumeType(fd), fd, sources);
+}
+
+std::optional<std::uint32_t> DosAttributes::ofKind(long kind, int fd, const Sources& sources)
+{
     // Asked only of the kinds that may keep them: a FUSE volume other than
     // ntfs-3g answers that it has no such attribute.
-    switch (sources.volumeType(fd)) {
+    switch (kind) {
     case MSDOS_SUPER_MAGIC: return sources.fat(fd);
     case FUSE_SUPER_MAGIC:
     case Ntfs3Magic:
@@ -81,6 +96,32 @@ bool DosAttributes::readOnly(int fd, mode_t mode, const Sources& sources)
     if (const std::optional<std::uint32_t> bits = of(fd, sources))
         return (*bits & ReadOnly) != 0;
     return isReadOnlyMode(mode);
+}
+
+bool DosAttributes::readOnly(int fd, const struct stat& st)
+{
+    if (held.holds == 0)
+        return readOnly(fd, st.st_mode);
+    if (!held.known || held.device != st.st_dev) {
+        held.kind = volumeType(fd);
+        held.device = st.st_dev;
+        held.known = true;
+    }
+    if (const std::optional<std::uint32_t> bits = ofKind(held.kind, fd, system()))
+        return (*bits & ReadOnly) != 0;
+    return isReadOnlyMode(st.st_mode);
+}
+
+void DosAttributes::holdVolumes()
+{
+    if (held.holds++ == 0)
+        held.known = false;
+}
+
+void DosAttributes::releaseVolumes()
+{
+    if (held.holds > 0 && --held.holds == 0)
+        held.known = false;
 }
 
 }  // namespace stampwell

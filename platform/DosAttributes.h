@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace stampwell {
@@ -41,6 +42,19 @@ public:
     // read-only attribute where the volume shows one, else no write bit at
     // all in the mode.
     static bool readOnly(int fd, mode_t mode, const Sources& sources = system());
+    // The same for a file already looked at (st: fstat of fd). While this
+    // thread holds volumes, the kind of the volume st.st_dev names is asked
+    // of the system once, not per file.
+    static bool readOnly(int fd, const struct stat& st);
+
+    // Holds volumes' kinds on this thread until as many releases as holds.
+    // A device number names one volume only while it is mounted, so a kind
+    // is kept no longer than a hold: a pass, not the program's life.
+    static void holdVolumes();
+    static void releaseVolumes();
+
+private:
+    static std::optional<std::uint32_t> ofKind(long kind, int fd, const Sources& sources);
 };
 
 }  // namespace stampwell

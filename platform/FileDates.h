@@ -113,6 +113,14 @@ public:
         });
         return result;
     }
+
+    // While held, on the thread that holds, what a file's volume is (its
+    // kind, which tells where a read-only attribute is kept) is looked up
+    // once per volume, not once per file: a pass over one folder holds it
+    // (VolumeHold). Holds nest. A platform that looks nothing up per volume
+    // holds nothing.
+    virtual void holdVolumes() {}
+    virtual void releaseVolumes() {}
 };
 
 }  // namespace stampwell

@@ -98,7 +98,7 @@ FileIdentity identityOf(const struct stat& st)
 // does not date it either.
 bool mayWrite(int fd, const struct stat& st)
 {
-    if (DosAttributes::readOnly(fd, st.st_mode))
+    if (DosAttributes::readOnly(fd, st))
         return false;
     // Where the owner may write, so may whoever may set the time: the caller
     // is asked for only when it matters (a system call per file saved).

@@ -642,6 +642,16 @@ std::int64_t LinuxPlatform::localToUtc(std::int64_t localSeconds, std::int64_t p
     return LocalTimeZone::localToUtc(localSeconds, preferredOffset);
 }
 
+void LinuxPlatform::holdVolumes()
+{
+    DosAttributes::holdVolumes();
+}
+
+void LinuxPlatform::releaseVolumes()
+{
+    DosAttributes::releaseVolumes();
+}
+
 void LinuxPlatform::holdTimeZone()
 {
     LocalTimeZone::hold();

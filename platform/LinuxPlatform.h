@@ -87,6 +87,8 @@ public:
     [[nodiscard]] std::int64_t utcToLocal(std::int64_t utcSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds) override;
     [[nodiscard]] std::int64_t localToUtc(std::int64_t localSeconds, std::int64_t preferredOffset) override;
+    void holdVolumes() override;
+    void releaseVolumes() override;
     void holdTimeZone() override;
     void releaseTimeZone() override;
     [[nodiscard]] LocaleTimeFormats localeTimeFormats() override;

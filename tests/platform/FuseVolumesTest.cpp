@@ -7,6 +7,7 @@
 #include "platform/FileTimes.h"
 #include "platform/Folders.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/VolumeHold.h"
 
 #include "support/FuseImageVolume.h"
 #include "support/TempFolder.h"
@@ -185,6 +186,30 @@ TEST_F(NtfsAttributesTest, AFileMarkedReadOnlyKeepsItsDate)
     ASSERT_TRUE(setNtfsAttributes(file("ro.txt"), "0x00000020"));
     EXPECT_EQ(FileTimes::write(file("ro.txt"), FileTime{Jan1st2010, 0}), syserr::Success);
     EXPECT_EQ(mtime(file("ro.txt")), Jan1st2010);
+}
+
+// A pass holds the volumes' kinds: each file is still judged by its own
+// volume's, the one a file of another volume was judged by before or not.
+TEST_F(NtfsAttributesTest, AHoldJudgesEachFileByItsOwnVolume)
+{
+    const std::string here = folder.path() + "/here.txt";
+    std::ofstream(here) << "x";
+    LinuxPlatform::Config config;
+    config.startFolder = folder.path();
+    LinuxPlatform p(config);
+    {
+        const VolumeHold outer(p);
+        const VolumeHold inner(p);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(FileTimes::write(here, FileTime{Jan1st2010, 0}), syserr::Success);
+            EXPECT_EQ(FileTimes::write(file("ro.txt"), FileTime{Jan1st2010, 0}), syserr::AccessDenied);
+            EXPECT_EQ(FileTimes::write(file("plain.txt"), FileTime{Jan1st2010, 0}), syserr::Success);
+        }
+    }
+    EXPECT_EQ(mtime(file("ro.txt")), May5th2001);
+    // Released: the attribute, cleared meanwhile, lets the date through.
+    ASSERT_TRUE(setNtfsAttributes(file("ro.txt"), "0x00000020"));
+    EXPECT_EQ(FileTimes::write(file("ro.txt"), FileTime{Jan1st2010, 0}), syserr::Success);
 }
 
 // What the program shows as the read-only attribute is the volume's.
