@@ -7,26 +7,15 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+from waiting import until  # noqa: E402,F401  (the tests take it from here too)
 
 APP_NAME = "Stampwell"
 
-
-def until(what, probe, timeout=15.0, step=0.05):
-    """Polls `probe` until it gives a true value; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(step)
 
 
 class XServer:

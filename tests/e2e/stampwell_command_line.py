@@ -13,25 +13,19 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import urllib.parse
+
+import waiting  # noqa: E402
 
 sys.dont_write_bytecode = True
 
 EXE = os.environ.get("STAMPWELL_EXE", "")
 
 
-def until(what, probe, timeout=60.0, step=0.05):
-    """Polls `probe` until it gives a true value; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(step)
+def until(what, probe, timeout=60.0):
+    """waiting.until, with the longer patience a program started cold needs."""
+    return waiting.until(what, probe, timeout)
 
 
 class CommandLineCase(unittest.TestCase):

@@ -12,8 +12,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+import waiting  # noqa: E402
 
 sys.dont_write_bytecode = True
 
@@ -21,16 +22,9 @@ EXE = os.environ.get("STAMPWELL_EXE", "")
 WESTON = shutil.which("weston")
 
 
-def until(what, probe, timeout=60.0, step=0.05):
-    """Polls `probe` until it gives a true value; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(step)
+def until(what, probe, timeout=60.0):
+    """waiting.until, with the longer patience a program started cold needs."""
+    return waiting.until(what, probe, timeout)
 
 
 @unittest.skipIf(WESTON is None, "weston is not installed (the Wayland compositor of these tests)")
