@@ -2,6 +2,7 @@
 #include "app/NamePass.h"
 #include "names/CaseRename.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/NoReplaceRename.h"
 #include "run/RunJournal.h"
 #include "run/RunRecord.h"
 #include "run/RunRepair.h"
@@ -29,12 +30,15 @@ using test::RunFolder;
 using test::TempFolder;
 
 // The real platform, killed (SIGKILL, as a desktop's "Force Quit") at one
-// point of a run: the nth date or name, just before or just after the
-// change is made. Before it, the change is in the record already.
+// point of a run: the nth date written or name changed, just before or just
+// after the change is made (before it, the change is in the record
+// already), or, for a change of case on a case-insensitive volume, between
+// its two steps, while the file has its temporary name.
 class KillingPlatform : public LinuxPlatform {
 public:
     enum class Pass { Date, Name };
-    KillingPlatform(Pass pass, long at, bool afterChange) : pass_(pass), at_(at), after_(afterChange) {}
+    enum class When { Before, After, BetweenSteps };
+    KillingPlatform(Pass pass, long at, When when) : pass_(pass), at_(at), when_(when) {}
 
     int writeLastWriteChecked(const std::string& name, const FileTime& time, const LastWriteCheck& check) override
     {
@@ -42,7 +46,7 @@ public:
         const int result =
             LinuxPlatform::writeLastWriteChecked(name, time, [&](const FileIdentity& file, const FileTime& current) {
                 const bool write = check(file, current);
-                if (here && !after_)
+                if (here && when_ == When::Before)
                     ::kill(::getpid(), SIGKILL);
                 return write;
             });
@@ -53,10 +57,21 @@ public:
 
     int renameNoReplace(const std::string& oldName, const std::string& newName) override
     {
-        const bool here = pass_ == Pass::Name && ++count_ == at_;
-        if (here && !after_)
+        std::string leftAt;
+        return renameNoReplaceLeftAt(oldName, newName, leftAt);
+    }
+
+    // The one the name pass uses.
+    int renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName, std::string& leftAt) override
+    {
+        const bool here = pass_ == Pass::Name && oldName != newName && ++count_ == at_;
+        if (here && when_ == When::BetweenSteps)
+            return NoReplaceRename::renameFrom(
+                NoReplaceRename::Method::Atomic, oldName, newName,
+                [](const std::string&) { ::kill(::getpid(), SIGKILL); }, &leftAt);
+        if (here && when_ == When::Before)
             ::kill(::getpid(), SIGKILL);
-        const int result = LinuxPlatform::renameNoReplace(oldName, newName);
+        const int result = LinuxPlatform::renameNoReplaceLeftAt(oldName, newName, leftAt);
         if (here)
             ::kill(::getpid(), SIGKILL);
         return result;
@@ -77,7 +92,7 @@ public:
 private:
     Pass pass_;
     long at_;
-    bool after_;
+    When when_;
     long count_ = 0;
 };
 
@@ -85,7 +100,7 @@ struct KillPoint {
     const char* name;
     KillingPlatform::Pass pass;
     long at;
-    bool afterChange;
+    KillingPlatform::When when;
 };
 
 constexpr int Files = 20000;
@@ -123,7 +138,7 @@ TEST_P(RunKillTest, RepairAndUndoBringEveryFileBackExactly)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        KillingPlatform dying(GetParam().pass, GetParam().at, GetParam().afterChange);
+        KillingPlatform dying(GetParam().pass, GetParam().at, GetParam().when);
         RunFolder there(dying, path);
         RunJournal journal(dying, there.folder());
         DatePass(dying, dying, RegionalSettings{}, &journal)
@@ -137,8 +152,8 @@ TEST_P(RunKillTest, RepairAndUndoBringEveryFileBackExactly)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     // Killed before its first change, the run changed nothing (and its
     // record says what it was about to do).
-    const bool nothingYet =
-        GetParam().pass == KillingPlatform::Pass::Date && GetParam().at == 1 && !GetParam().afterChange;
+    const bool nothingYet = GetParam().pass == KillingPlatform::Pass::Date && GetParam().at == 1
+        && GetParam().when == KillingPlatform::When::Before;
     ASSERT_EQ(folder.state() == before, nothingYet);
 
     // The next start.
@@ -156,15 +171,17 @@ TEST_P(RunKillTest, RepairAndUndoBringEveryFileBackExactly)
     EXPECT_FALSE(undo.available());
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, RunKillTest,
-                         ::testing::Values(KillPoint{"FirstDateRecordedNotWritten", KillingPlatform::Pass::Date, 1,
-                                                     false},
-                                           KillPoint{"DateWrittenNotTold", KillingPlatform::Pass::Date, 12000, true},
-                                           KillPoint{"LastDateWritten", KillingPlatform::Pass::Date, Files, true},
-                                           KillPoint{"NameRecordedNotMade", KillingPlatform::Pass::Name, 7000, false},
-                                           KillPoint{"NameMadeNotTold", KillingPlatform::Pass::Name, 15000, true},
-                                           KillPoint{"LastNameMade", KillingPlatform::Pass::Name, Files, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+using When = KillingPlatform::When;
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, RunKillTest,
+    ::testing::Values(KillPoint{"FirstDateRecordedNotWritten", KillingPlatform::Pass::Date, 1, When::Before},
+                      KillPoint{"DateWrittenNotTold", KillingPlatform::Pass::Date, 12000, When::After},
+                      KillPoint{"LastDateWritten", KillingPlatform::Pass::Date, Files, When::After},
+                      KillPoint{"NameRecordedNotMade", KillingPlatform::Pass::Name, 7000, When::Before},
+                      KillPoint{"NameMadeNotTold", KillingPlatform::Pass::Name, 15000, When::After},
+                      KillPoint{"LastNameMade", KillingPlatform::Pass::Name, Files, When::After}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace stampwell
