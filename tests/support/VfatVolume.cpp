@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <initializer_list>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -20,28 +22,35 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Starts a program found on PATH with its output silenced; -1 when it
-// cannot be started.
-pid_t start(const std::vector<std::string>& args)
+// Starts a program found on PATH with its output silenced, with `extra`
+// (NAME=value) added to this process's environment; -1 when it cannot be
+// started.
+pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& extra = {})
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.push_back(*e);
+    for (const std::string& e : extra)
+        env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
 
 // Exit status of a program run to its end; -1 when it cannot be started.
-int run(const std::vector<std::string>& args)
+int run(const std::vector<std::string>& args, const std::vector<std::string>& extra = {})
 {
-    const pid_t pid = start(args);
+    const pid_t pid = start(args, extra);
     if (pid < 0)
         return -1;
     int status = 0;
@@ -64,19 +73,62 @@ dev_t deviceOf(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
 }
 
+// Whether a program is on PATH or in the system's folders.
+bool installed(const std::string& tool)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = std::string(path ? path : "") + ":/usr/sbin:/sbin";
+    for (std::size_t from = 0; from <= folders.size();) {
+        std::size_t to = folders.find(':', from);
+        if (to == std::string::npos)
+            to = folders.size();
+        if (to > from && ::access((folders.substr(from, to - from) + "/" + tool).c_str(), X_OK) == 0)
+            return true;
+        from = to + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
-VfatVolume::VfatVolume(const std::string& folder) : image_(folder + "/vfat.img"), mountPoint_(folder + "/volume")
+VfatVolume::VfatVolume(const std::string& folder) : VfatVolume(folder, std::string()) {}
+
+VfatVolume::VfatVolume(const std::string& folder, const std::string& contents)
+    : image_(folder + "/vfat.img"), mountPoint_(folder + "/volume")
 {
+    std::vector<std::pair<const char*, const char*>> tools{{"mkfs.vfat", "dosfstools"}, {"fusefat", "fusefat"}};
+    if (!contents.empty())
+        tools.emplace_back("mcopy", "mtools");
+    for (const auto& [tool, package] : tools)
+        if (!installed(tool)) {
+            problem_ = std::string("no ") + tool + " (" + package + ")";
+            lacking_ = true;
+            return;
+        }
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         problem_ = "no usable /dev/fuse";
+        lacking_ = true;
         return;
     }
-    const std::string size = "8192";  // KiB
-    if (!runAny({{"mkfs.vfat", "-C", image_, size},
-                 {"/usr/sbin/mkfs.vfat", "-C", image_, size},
-                 {"/sbin/mkfs.vfat", "-C", image_, size}})) {
+    // fusefat (0.1a) loses files and gives one a folder's bytes when a
+    // rename puts a name's entries in a folder's next cluster: with clusters
+    // of 32 KiB a folder holds 1024 entries in its first. The root folder is
+    // no cluster chain.
+    std::vector<std::string> options{"-C", image_, "8192"};  // KiB
+    if (!contents.empty())
+        options.insert(options.begin(), {"-s", "64"});
+    const auto mkfs = [&options](const char* program) {
+        std::vector<std::string> args{program};
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
+    };
+    if (!runAny({mkfs("mkfs.vfat"), mkfs("/usr/sbin/mkfs.vfat"), mkfs("/sbin/mkfs.vfat")})) {
         problem_ = "mkfs.vfat (dosfstools) could not make an image";
+        return;
+    }
+    // Unchecked: mtools may refuse an image whose geometry is no floppy's.
+    if (!contents.empty() && run({"mcopy", "-s", "-Q", "-i", image_, contents, "::"}, {"MTOOLS_SKIP_CHECK=1"}) != 0) {
+        problem_ = "mcopy could not put the files onto the image";
         return;
     }
     if (::mkdir(mountPoint_.c_str(), 0755) != 0) {

@@ -12,6 +12,11 @@ namespace stampwell::test {
 class VfatVolume {
 public:
     explicit VfatVolume(const std::string& folder);
+    // With a copy of the folder `contents` (plain files) at the volume's
+    // root, put onto the image with mtools before it is mounted: fusefat
+    // may take the better part of a second to make each file. Its folders
+    // hold up to 1024 entries.
+    VfatVolume(const std::string& folder, const std::string& contents);
     ~VfatVolume();
     VfatVolume(const VfatVolume&) = delete;
     VfatVolume& operator=(const VfatVolume&) = delete;
@@ -19,6 +24,9 @@ public:
     bool mounted() const { return daemon_ > 0; }
     // Why the volume is not mounted.
     const std::string& problem() const { return problem_; }
+    // Whether that is for want of a tool or of /dev/fuse, rather than a
+    // tool that failed.
+    bool lacking() const { return lacking_; }
     // The folder that is the volume's root.
     const std::string& root() const { return mountPoint_; }
 
@@ -33,6 +41,7 @@ private:
     std::string image_;
     std::string mountPoint_;
     std::string problem_;
+    bool lacking_ = false;
     pid_t daemon_ = -1;
 };
 
