@@ -85,18 +85,6 @@ public:
         return result;
     }
 
-    // The name pass asks for the name a failed change of case leaves.
-    int renameNoReplaceLeftAt(const std::string& oldName, const std::string& newName, std::string& leftAt) override
-    {
-        const bool here = pass_ == Pass::Name && ++count_ == at_;
-        if (here && !after_)
-            ::kill(::getpid(), SIGKILL);
-        const int result = LinuxPlatform::renameNoReplaceLeftAt(oldName, newName, leftAt);
-        if (here)
-            ::kill(::getpid(), SIGKILL);
-        return result;
-    }
-
 private:
     Pass pass_;
     long at_;
