@@ -56,8 +56,13 @@ void MappedRunRecord::patch(std::uint64_t offset, std::uint32_t value)
         return;
     if (map_ != nullptr)
         std::memcpy(map_ + offset, &value, sizeof value);
-    else if (fd_.valid())
-        static_cast<void>(::pwrite(fd_.get(), &value, sizeof value, static_cast<off_t>(offset)));
+    else if (fd_.valid()) {
+        // A patch that does not reach the file leaves the entry's outcome as
+        // it was written first (pending), which undo and repair take as a
+        // change that may have been made.
+        const ssize_t written = ::pwrite(fd_.get(), &value, sizeof value, static_cast<off_t>(offset));
+        static_cast<void>(written);
+    }
 }
 
 void MappedRunRecord::finish()
@@ -66,8 +71,12 @@ void MappedRunRecord::finish()
         ::munmap(map_, capacity_);
         map_ = nullptr;
         // The room allocated ahead goes; what was written stays.
-        if (fd_.valid())
-            static_cast<void>(::ftruncate(fd_.get(), static_cast<off_t>(used_)));
+        if (fd_.valid()) {
+            // Where the cut fails the room stays: a reader stops at the
+            // first entry that is not whole.
+            const int cut = ::ftruncate(fd_.get(), static_cast<off_t>(used_));
+            static_cast<void>(cut);
+        }
     }
 }
 

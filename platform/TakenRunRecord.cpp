@@ -14,7 +14,10 @@ TakenRunRecord::TakenRunRecord(FileDescriptor fd, FileDescriptor folder, std::st
 
 void TakenRunRecord::patch(std::uint64_t offset, std::uint32_t value)
 {
-    static_cast<void>(::pwrite(fd_.get(), &value, sizeof value, static_cast<off_t>(offset)));
+    // As a record being written: a patch that does not reach the file
+    // leaves the outcome written first.
+    const ssize_t written = ::pwrite(fd_.get(), &value, sizeof value, static_cast<off_t>(offset));
+    static_cast<void>(written);
     if (offset + sizeof value <= bytes_.size())
         std::memcpy(bytes_.data() + offset, &value, sizeof value);
 }
