@@ -265,7 +265,7 @@ class PackageCase(unittest.TestCase):
         self.addCleanup(server.stop)
         scripts = os.path.join(work, "e2e")
         os.mkdir(scripts)
-        for f in ("desktop.py", "stampwell_e2e.py", os.path.basename(__file__)):
+        for f in ("desktop.py", "waiting.py", "pings.py", "stampwell_e2e.py", os.path.basename(__file__)):
             shutil.copy(os.path.join(HERE, f), scripts)
             os.chmod(os.path.join(scripts, f), 0o644)
         os.chmod(scripts, 0o755)
