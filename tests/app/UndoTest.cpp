@@ -365,9 +365,11 @@ void UndoTest::caseOnlyUndoOnFat()
     WindowFixture f;
     {
         test::VfatVolume fat(f.second.path());
-        if (!fat.mounted())
+        // Only a tool the machine lacks (mkfs.vfat, fusefat, /dev/fuse) skips.
+        if (!fat.mounted() && fat.lacking())
             QSKIP(qPrintable(QStringLiteral("no FUSE FAT volume can be mounted here (%1)")
                                  .arg(QString::fromStdString(fat.problem()))));
+        QVERIFY2(fat.mounted(), fat.problem().c_str());
         for (const char* name : {"one.txt", "Two.Txt"}) {
             std::ofstream(fat.root() + "/" + name) << name;
         }

@@ -590,8 +590,7 @@ class LongRunCase(unittest.TestCase):
         self.addCleanup(self._unmount, daemon)
         until("the FAT volume", lambda: daemon.poll() is not None
               or os.stat(self.volume).st_dev != os.stat(self.root).st_dev)
-        if daemon.poll() is not None:
-            self.skipTest("fusefat could not mount a volume here")
+        self.assertIsNone(daemon.poll(), "fusefat could not mount the volume")
         self.folder = os.path.join(self.volume, "photos")
         self.assertEqual(sorted(os.listdir(self.folder)), self.names)
 
